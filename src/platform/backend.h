@@ -1,0 +1,33 @@
+// What the platform's front (platform.cpp) asks of the two backends, and the
+// event queue they both fill. Only src/platform/ includes this.
+#pragma once
+
+#include "platform/platform.h"
+
+// Adds an event to the queue PlatformNextEvent takes from.
+void PlatformQueueEvent(const PlatformEvent& event);
+const PlatformOptions& PlatformCurrentOptions();
+
+// Desktop backend (sdl/).
+int SdlInit(const PlatformOptions& options);
+void SdlShutdown();
+int SdlOpenDisplay();
+void SdlPresent(const uint16_t* pixels);
+void SdlCloseDisplay();
+void SdlBeginFrame();
+void SdlPumpEvents();
+uint32_t SdlTicks();
+void SdlWaitFrame(uint32_t mark, uint32_t minMillis);
+void SdlSleep(uint32_t millis);
+void SdlNoteSeed(uint32_t seed);
+
+// Headless backend (headless/).
+int HeadlessInit(const PlatformOptions& options);
+void HeadlessShutdown();
+void HeadlessPresent(const uint16_t* pixels);
+void HeadlessBeginFrame();
+void HeadlessPumpEvents();
+uint32_t HeadlessTicks();
+void HeadlessWaitFrame(uint32_t mark, uint32_t minMillis);
+void HeadlessSleep(uint32_t millis);
+bool HeadlessScriptSeed(uint32_t* seed);

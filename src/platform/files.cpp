@@ -1,0 +1,102 @@
+// Plain files on POSIX: the game's file service.
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+
+struct PlatformFile {
+  int fd = -1;
+  bool replacing = false;
+  bool failed = false;      // a write came up short: do not commit
+  std::string finalPath;    // replacing files only
+  std::string tempPath;
+};
+
+namespace {
+PlatformFile* Wrap(int fd) {
+  if (fd < 0) return nullptr;
+  PlatformFile* file = new PlatformFile;
+  file->fd = fd;
+  return file;
+}
+}  // namespace
+
+PlatformFile* PlatformOpenRead(const char* path) {
+  return Wrap(open(path, O_RDONLY | O_CLOEXEC));
+}
+
+PlatformFile* PlatformOpenReadCreate(const char* path) {
+  return Wrap(open(path, O_RDONLY | O_CREAT | O_CLOEXEC, 0600));
+}
+
+PlatformFile* PlatformCreateWrite(const char* path) {
+  return Wrap(open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+}
+
+PlatformFile* PlatformCreateReplacing(const char* path) {
+  std::string temp = std::string(path) + ".new";
+  PlatformFile* file = Wrap(open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  if (!file) return nullptr;
+  file->replacing = true;
+  file->finalPath = path;
+  file->tempPath = temp;
+  return file;
+}
+
+size_t PlatformRead(PlatformFile* file, void* buffer, size_t bytes) {
+  if (!file) return 0;
+  size_t done = 0;
+  char* out = static_cast<char*>(buffer);
+  while (done < bytes) {
+    ssize_t got = read(file->fd, out + done, bytes - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+size_t PlatformWrite(PlatformFile* file, const void* buffer, size_t bytes) {
+  if (!file) return 0;
+  size_t done = 0;
+  const char* in = static_cast<const char*>(buffer);
+  while (done < bytes) {
+    ssize_t put = write(file->fd, in + done, bytes - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;
+    done += static_cast<size_t>(put);
+  }
+  if (done < bytes) file->failed = true;
+  return done;
+}
+
+int64_t PlatformFileSize(PlatformFile* file) {
+  struct stat info;
+  if (!file || fstat(file->fd, &info) != 0) return -1;
+  return static_cast<int64_t>(info.st_size);
+}
+
+int PlatformSeek(PlatformFile* file, uint64_t position) {
+  if (!file) return 0;
+  return lseek(file->fd, static_cast<off_t>(position), SEEK_SET) == static_cast<off_t>(position) ? 1 : 0;
+}
+
+int PlatformClose(PlatformFile* file) {
+  if (!file) return 0;
+  int ok = 1;
+  if (file->replacing) {
+    if (file->failed || fsync(file->fd) != 0) ok = 0;
+    if (close(file->fd) != 0) ok = 0;
+    if (ok && rename(file->tempPath.c_str(), file->finalPath.c_str()) != 0) ok = 0;
+    if (!ok) unlink(file->tempPath.c_str());
+  } else if (close(file->fd) != 0) {
+    ok = 0;
+  }
+  delete file;
+  return ok;
+}

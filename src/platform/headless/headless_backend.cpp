@@ -1,0 +1,144 @@
+// The headless backend: no window and no sound card, a virtual clock, and
+// key events from a script, so that a run is the same every time.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/headless/script.h"
+
+namespace {
+struct HeadlessState {
+  uint32_t ticks = 0;
+  long frame = -1;           // the frame being run; -1 during start-up
+  bool frameDelivered = true;
+  size_t nextCommand = 0;
+  uint32_t frameLength = 0;  // from `ms`; 0: frames last just their minimum
+  Script script;
+  std::vector<uint16_t> presented;
+};
+HeadlessState gHeadless;
+
+void WriteShot(const std::string& path) {
+  if (!WritePng565(path.c_str(), gHeadless.presented.data(), kScreenWidth, kScreenHeight, 1)) {
+    std::fprintf(stderr, "dravlens: cannot write the shot %s\n", path.c_str());
+  }
+}
+
+void QueueKey(PlatformEventType type, GameKey key) {
+  PlatformEvent event;
+  event.type = type;
+  event.key = key;
+  PlatformQueueEvent(event);
+}
+
+void Perform(const ScriptCommand& command) {
+  PlatformEvent event;
+  switch (command.action) {
+    case ScriptAction::Down:
+    case ScriptAction::Repeat: QueueKey(PlatformEventType::KeyDown, command.key); break;
+    case ScriptAction::Up: QueueKey(PlatformEventType::KeyUp, command.key); break;
+    case ScriptAction::Shot: WriteShot(command.text); break;
+    case ScriptAction::Ms: gHeadless.frameLength = static_cast<uint32_t>(command.value); break;
+    case ScriptAction::Expect:
+      event.type = PlatformEventType::Expect;
+      event.screenName = command.text;
+      event.frame = command.frame;
+      PlatformQueueEvent(event);
+      break;
+    case ScriptAction::Quit:
+      event.type = PlatformEventType::Quit;
+      PlatformQueueEvent(event);
+      break;
+  }
+}
+
+// Everything a frame's script lines ask happens at the frame's first pump.
+void DeliverFrame() {
+  const long frame = gHeadless.frame;
+  const std::vector<ScriptCommand>& commands = gHeadless.script.commands;
+  while (gHeadless.nextCommand < commands.size() && commands[gHeadless.nextCommand].frame <= frame) {
+    Perform(commands[gHeadless.nextCommand++]);
+  }
+}
+
+int ReadScript(const std::string& path, Script* script) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "dravlens: cannot read the script %s\n", path.c_str());
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!ParseScript(text.str(), script, &error)) {
+    std::fprintf(stderr, "dravlens: script %s: %s\n", path.c_str(), error.c_str());
+    return 2;
+  }
+  return 0;
+}
+
+// --shot and --frames are script lines of their own.
+void AddCommandLineCommands(const PlatformOptions& options, Script* script) {
+  for (const auto& [frame, path] : options.shots) {
+    ScriptCommand shot;
+    shot.frame = frame;
+    shot.action = ScriptAction::Shot;
+    shot.text = path;
+    script->commands.push_back(shot);
+  }
+  if (options.frames >= 0) {
+    ScriptCommand quit;
+    quit.frame = options.frames;
+    quit.action = ScriptAction::Quit;
+    script->commands.push_back(quit);
+  }
+  std::stable_sort(script->commands.begin(), script->commands.end(),
+                   [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
+}
+}  // namespace
+
+int HeadlessInit(const PlatformOptions& options) {
+  gHeadless = HeadlessState();
+  gHeadless.presented.assign(kScreenWidth * kScreenHeight, 0);
+  if (!options.scriptPath.empty()) {
+    if (int result = ReadScript(options.scriptPath, &gHeadless.script)) return result;
+  }
+  AddCommandLineCommands(options, &gHeadless.script);
+  return 0;
+}
+
+void HeadlessShutdown() { gHeadless = HeadlessState(); }
+
+void HeadlessPresent(const uint16_t* pixels) {
+  gHeadless.presented.assign(pixels, pixels + kScreenWidth * kScreenHeight);
+}
+
+void HeadlessBeginFrame() {
+  ++gHeadless.frame;
+  gHeadless.frameDelivered = false;
+}
+
+void HeadlessPumpEvents() {
+  ++gHeadless.ticks;
+  if (gHeadless.frameDelivered) return;
+  gHeadless.frameDelivered = true;
+  DeliverFrame();
+}
+
+uint32_t HeadlessTicks() { return gHeadless.ticks; }
+
+void HeadlessWaitFrame(uint32_t mark, uint32_t minMillis) {
+  uint32_t length = minMillis > gHeadless.frameLength ? minMillis : gHeadless.frameLength;
+  if (gHeadless.ticks - mark < length) gHeadless.ticks = mark + length;
+}
+
+void HeadlessSleep(uint32_t millis) { gHeadless.ticks += millis; }
+
+bool HeadlessScriptSeed(uint32_t* seed) {
+  if (!gHeadless.script.haveSeed) return false;
+  *seed = gHeadless.script.seed;
+  return true;
+}

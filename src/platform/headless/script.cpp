@@ -1,0 +1,145 @@
+#include "platform/headless/script.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+#include "shell/screens.h"
+
+namespace {
+// Frame numbers, lengths and seeds: plain decimal, no sign, no junk.
+bool ParseNumber(const std::string& word, long maximum, long* value) {
+  if (word.empty() || word.size() > 12) return false;
+  for (char c : word) {
+    if (c < '0' || c > '9') return false;
+  }
+  errno = 0;
+  long parsed = std::strtol(word.c_str(), nullptr, 10);
+  if (errno != 0 || parsed > maximum) return false;
+  *value = parsed;
+  return true;
+}
+
+bool KnownScreen(const std::string& name) {
+  static const int32_t kScreens[] = {
+      Screen::Battle,      Screen::Shop,      Screen::MapSelect, Screen::Settings,
+      Screen::Splash,      Screen::MainMenu,  Screen::FadeToMenu, Screen::FadeAndQuit,
+      Screen::MenuIntro,   Screen::About,     Screen::Quit};
+  for (int32_t id : kScreens) {
+    if (name == ScreenName(id)) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::string text = line.substr(0, line.find('#'));
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+constexpr long kMaxFrame = 1000000000L;
+constexpr long kMaxMillis = 60000;
+
+struct Parser {
+  Script result;
+  long lastFrame = 0;
+  int lineNumber = 0;
+  std::string error;
+
+  bool Fail(const std::string& message) {
+    error = "line " + std::to_string(lineNumber) + ": " + message;
+    return false;
+  }
+
+  void Add(long frame, ScriptAction action, GameKey key = GameKey::Up, std::string text = {}, long value = 0) {
+    ScriptCommand command;
+    command.frame = frame;
+    command.action = action;
+    command.key = key;
+    command.text = std::move(text);
+    command.value = value;
+    command.line = lineNumber;
+    result.commands.push_back(std::move(command));
+  }
+
+  bool ParseMs(long frame, const std::vector<std::string>& words, size_t at) {
+    long millis = 0;
+    if (words.size() != at + 2) return Fail("ms takes one length in milliseconds");
+    if (!ParseNumber(words[at + 1], kMaxMillis, &millis)) return Fail("bad frame length '" + words[at + 1] + "'");
+    Add(frame, ScriptAction::Ms, GameKey::Up, {}, millis);
+    return true;
+  }
+
+  bool ParseFramed(long frame, const std::vector<std::string>& words) {
+    const std::string& verb = words[1];
+    if (verb == "ms") return ParseMs(frame, words, 1);
+    if (verb == "quit") {
+      if (words.size() != 2) return Fail("quit takes nothing more");
+      Add(frame, ScriptAction::Quit);
+      return true;
+    }
+    if (words.size() != 3) return Fail("'" + verb + "' takes one argument");
+    const std::string& argument = words[2];
+    if (verb == "shot") {
+      Add(frame, ScriptAction::Shot, GameKey::Up, argument);
+      return true;
+    }
+    if (verb == "expect") {
+      if (!KnownScreen(argument)) return Fail("unknown screen '" + argument + "'");
+      Add(frame, ScriptAction::Expect, GameKey::Up, argument);
+      return true;
+    }
+    GameKey key;
+    bool isKeyVerb = verb == "down" || verb == "up" || verb == "tap" || verb == "repeat";
+    if (!isKeyVerb) return Fail("unknown command '" + verb + "'");
+    if (!GameKeyFromName(argument.c_str(), &key)) return Fail("unknown key '" + argument + "'");
+    if (verb == "down") Add(frame, ScriptAction::Down, key);
+    if (verb == "up") Add(frame, ScriptAction::Up, key);
+    if (verb == "repeat") Add(frame, ScriptAction::Repeat, key);
+    if (verb == "tap") {
+      Add(frame, ScriptAction::Down, key);
+      Add(frame + 2, ScriptAction::Up, key);
+    }
+    return true;
+  }
+
+  bool ParseLine(const std::string& line) {
+    std::vector<std::string> words = Words(line);
+    if (words.empty()) return true;
+    if (words[0] == "seed") {
+      long seed = 0;
+      if (words.size() != 2 || !ParseNumber(words[1], 4294967295L, &seed)) return Fail("seed takes one number");
+      result.haveSeed = true;
+      result.seed = static_cast<uint32_t>(seed);
+      return true;
+    }
+    if (words[0] == "ms") return ParseMs(lastFrame, words, 0);
+    long frame = 0;
+    if (!ParseNumber(words[0], kMaxFrame, &frame)) return Fail("expected a frame number, not '" + words[0] + "'");
+    if (frame < lastFrame) return Fail("frame " + words[0] + " goes backwards");
+    if (words.size() < 2) return Fail("a command must follow the frame number");
+    lastFrame = frame;
+    return ParseFramed(frame, words);
+  }
+};
+}  // namespace
+
+int ParseScript(const std::string& text, Script* script, std::string* error) {
+  Parser parser;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    ++parser.lineNumber;
+    if (!parser.ParseLine(line)) {
+      if (error) *error = parser.error;
+      return 0;
+    }
+  }
+  // A tap's key-up lands two frames on; keep everything else in script order.
+  std::stable_sort(parser.result.commands.begin(), parser.result.commands.end(),
+                   [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
+  *script = std::move(parser.result);
+  return 1;
+}

@@ -1,0 +1,39 @@
+// Headless scripts: key events and checks by frame, one command a line.
+//
+//   <frame> down|up|tap|repeat KEY     KEY: UP DOWN LEFT RIGHT A B C START
+//   <frame> shot FILE.png              the picture presented at that frame
+//   <frame> expect SCREEN              exit 3 unless ScreenId is SCREEN then
+//   <frame> quit                       like closing the window
+//   [<frame>] ms <n>                   from then on every frame lasts n ms
+//   seed <n>                           the random seed
+//
+// '#' starts a comment. Frames never go backwards. A bare `ms` line takes
+// effect at the frame of the line before it (frame 0 at the top).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+enum class ScriptAction : int { Down, Up, Repeat, Shot, Expect, Quit, Ms };
+
+struct ScriptCommand {
+  long frame = 0;
+  ScriptAction action = ScriptAction::Quit;
+  GameKey key = GameKey::Up;
+  std::string text;  // Shot: the file; Expect: the screen's name
+  long value = 0;    // Ms: the frame length
+  int line = 0;      // where it stood in the script
+};
+
+struct Script {
+  std::vector<ScriptCommand> commands;  // in the order they happen
+  bool haveSeed = false;
+  uint32_t seed = 0;
+};
+
+// Parses a whole script. On a bad line returns 0 with `error` naming the line
+// ("line 3: unknown key JUMP") and leaves nothing half-done in `script`.
+int ParseScript(const std::string& text, Script* script, std::string* error);

@@ -1,0 +1,109 @@
+// The platform's front: forwards to the backend chosen at start and keeps the
+// event queue both backends fill.
+#include "platform/platform.h"
+
+#include <cstring>
+#include <deque>
+
+#include "platform/backend.h"
+
+namespace {
+PlatformOptions gOptions;
+bool gHeadless = false;
+bool gStarted = false;
+std::deque<PlatformEvent> gEvents;
+
+const char* const kKeyNames[kGameKeyCount] = {"UP", "DOWN", "LEFT", "RIGHT", "A", "B", "C", "START"};
+}  // namespace
+
+const char* GameKeyName(GameKey key) {
+  int index = static_cast<int>(key);
+  return index >= 0 && index < kGameKeyCount ? kKeyNames[index] : "?";
+}
+
+bool GameKeyFromName(const char* name, GameKey* key) {
+  for (int i = 0; i < kGameKeyCount; ++i) {
+    if (std::strcmp(name, kKeyNames[i]) == 0) {
+      *key = static_cast<GameKey>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+void PlatformQueueEvent(const PlatformEvent& event) { gEvents.push_back(event); }
+const PlatformOptions& PlatformCurrentOptions() { return gOptions; }
+
+int PlatformInit(const PlatformOptions& options) {
+  gOptions = options;
+  gHeadless = options.headless;
+  gEvents.clear();
+  int result = gHeadless ? HeadlessInit(options) : SdlInit(options);
+  gStarted = result == 0;
+  return result;
+}
+
+void PlatformShutdown() {
+  if (!gStarted) return;
+  if (gHeadless) HeadlessShutdown(); else SdlShutdown();
+  gStarted = false;
+  gEvents.clear();
+}
+
+bool PlatformIsHeadless() { return gHeadless; }
+
+int PlatformOpenDisplay() { return gHeadless ? 1 : SdlOpenDisplay(); }
+
+void PlatformPresent(const uint16_t* pixels) {
+  if (gHeadless) HeadlessPresent(pixels); else SdlPresent(pixels);
+}
+
+void PlatformCloseDisplay() {
+  if (!gHeadless) SdlCloseDisplay();
+}
+
+void PlatformBeginFrame() {
+  if (gHeadless) HeadlessBeginFrame(); else SdlBeginFrame();
+}
+
+void PlatformPumpEvents() {
+  if (gHeadless) HeadlessPumpEvents(); else SdlPumpEvents();
+}
+
+int PlatformNextEvent(PlatformEvent* event) {
+  if (gEvents.empty()) return 0;
+  *event = std::move(gEvents.front());
+  gEvents.pop_front();
+  return 1;
+}
+
+uint32_t PlatformTicks() { return gHeadless ? HeadlessTicks() : SdlTicks(); }
+
+void PlatformWaitFrame(uint32_t mark, uint32_t minMillis) {
+  if (gHeadless) HeadlessWaitFrame(mark, minMillis); else SdlWaitFrame(mark, minMillis);
+}
+
+void PlatformSleep(uint32_t millis) {
+  if (gHeadless) HeadlessSleep(millis); else SdlSleep(millis);
+}
+
+bool PlatformFixedSeed(uint32_t* seed) {
+  if (gOptions.haveSeed) {
+    *seed = gOptions.seed;
+    return true;
+  }
+  return gHeadless && HeadlessScriptSeed(seed);
+}
+
+void PlatformNoteSeed(uint32_t seed) {
+  if (!gHeadless) SdlNoteSeed(seed);
+}
+
+PlatformAudioOutput PlatformAudio(std::string* wavPath) {
+  if (!gOptions.audioPath.empty() && gHeadless) {
+    if (wavPath) *wavPath = gOptions.audioPath;
+    return PlatformAudioOutput::WavFile;
+  }
+  if (gHeadless || gOptions.mute) return PlatformAudioOutput::None;
+  return PlatformAudioOutput::Device;
+}

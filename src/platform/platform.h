@@ -1,0 +1,135 @@
+// The small interface between the game and the machine it runs on.
+//
+// Two backends live behind it in the one executable: the desktop (SDL2, a real
+// window, sound card, gamepads) and headless (no window, a virtual clock, key
+// events from a script). Game code includes only this header; nothing outside
+// src/platform/ sees an SDL or operating-system header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The phone's eight keys, as the game knows them.
+enum class GameKey : int { Up, Down, Left, Right, A, B, C, Start };
+constexpr int kGameKeyCount = 8;
+const char* GameKeyName(GameKey key);             // "UP", "DOWN", ..., "START"
+bool GameKeyFromName(const char* name, GameKey* key);
+
+constexpr int kScreenWidth = 176;
+constexpr int kScreenHeight = 220;
+
+// What the command line asks of the platform. Filled by the shell.
+struct PlatformOptions {
+  bool headless = false;
+  int scale = 0;  // 0: the largest whole factor that fits the screen
+  bool fullscreen = false;
+  bool mute = false;
+  std::string dataDir;     // empty: search (see PlatformDataFolder)
+  std::string homeDir;     // empty: $XDG_DATA_HOME/dravlens or ~/.local/share/dravlens
+  std::string recordPath;  // desktop: write a recording here
+  std::string scriptPath;  // headless: read key events and commands from here
+  std::string audioPath;   // headless: mix all sound into this WAV file
+  long frames = -1;        // headless: stop after this many frames; -1 never
+  std::vector<std::pair<long, std::string>> shots;  // headless: frame, PNG path
+  bool haveSeed = false;
+  uint32_t seed = 0;
+  bool haveFreeMemory = false;
+  uint64_t freeMemory = 0;
+};
+
+// Starts the chosen backend. Returns 0 on success, else the exit code to end
+// with (a message has been printed): 2 for a bad script, 1 for anything else.
+int PlatformInit(const PlatformOptions& options);
+void PlatformShutdown();
+bool PlatformIsHeadless();
+
+// ---- display -------------------------------------------------------------
+// Opens the window for the 176 x 220 picture (headless: nothing to open).
+int PlatformOpenDisplay();
+// Shows a whole 176 x 220 RGB565 picture, row-major, 176 pixels a row.
+void PlatformPresent(const uint16_t* pixels);
+void PlatformCloseDisplay();
+
+// ---- events --------------------------------------------------------------
+enum class PlatformEventType : int {
+  KeyDown,    // also the system's repeats while a key is held
+  KeyUp,
+  Quit,       // the window was closed (or a script/--frames said so)
+  Expect,     // headless: the script asks that ScreenId be `screenName` now
+};
+struct PlatformEvent {
+  PlatformEventType type = PlatformEventType::Quit;
+  GameKey key = GameKey::Up;
+  std::string screenName;  // Expect only
+  long frame = 0;          // Expect only: the frame that asked
+};
+
+// The frame loop is about to run its next frame (frame 0 is the first screen
+// frame). Scripts and recordings count frames by it.
+void PlatformBeginFrame();
+// Gathers what arrived since the last pump (headless: advances the clock 1 ms
+// and delivers the script's events due in this frame).
+void PlatformPumpEvents();
+// Takes the next gathered event; 0 when there is none.
+int PlatformNextEvent(PlatformEvent* event);
+
+// ---- time ----------------------------------------------------------------
+// Milliseconds, unsigned 32-bit, wrapping.
+uint32_t PlatformTicks();
+// Returns once PlatformTicks() - mark >= minMillis. The desktop sleeps until
+// shortly before the end and polls the rest; headless moves its clock there
+// (or further when the script says frames last longer).
+void PlatformWaitFrame(uint32_t mark, uint32_t minMillis);
+void PlatformSleep(uint32_t millis);
+// The seed this run must use (--seed, or a script's `seed` line); false when
+// the game should seed from the clock.
+bool PlatformFixedSeed(uint32_t* seed);
+// The seed the game's random generator started from (a recording writes it).
+void PlatformNoteSeed(uint32_t seed);
+
+// ---- folders and files ---------------------------------------------------
+// Folder of the running executable, with a trailing '/'.
+std::string PlatformProgramFolder();
+// Folder that holds Graph/ (with a trailing '/'): --data, else the
+// executable's folder, else the installed data folder.
+std::string PlatformDataFolder();
+// The player's own folder (with a trailing '/'), created 0700 when missing.
+std::string PlatformUserFolder();
+// A bare file name the game uses ("settings.dat") as a path in the user folder.
+std::string PlatformUserPath(const char* name);
+
+struct PlatformFile;
+PlatformFile* PlatformOpenRead(const char* path);          // existing files only
+PlatformFile* PlatformOpenReadCreate(const char* path);    // created empty when missing
+PlatformFile* PlatformCreateWrite(const char* path);       // always created anew
+// Writes go to a new file beside `path`; PlatformClose renames it over `path`
+// only if every write succeeded, so the old file is never left truncated.
+PlatformFile* PlatformCreateReplacing(const char* path);
+// Bytes read or written; less on end of file or error.
+size_t PlatformRead(PlatformFile* file, void* buffer, size_t bytes);
+size_t PlatformWrite(PlatformFile* file, const void* buffer, size_t bytes);
+int64_t PlatformFileSize(PlatformFile* file);              // -1 on error
+int PlatformSeek(PlatformFile* file, uint64_t position);   // from the start; 1/0
+// Closes; for a replacing file commits it. 1 on success, 0 when a replacing
+// file could not be committed (the old file then stays as it was).
+int PlatformClose(PlatformFile* file);
+
+// ---- memory, instance, audio ---------------------------------------------
+// Available physical memory in bytes (headless: --free-memory when given).
+uint64_t PlatformAvailableMemory();
+// 1: this is the only copy using the user folder; 0: another copy holds it;
+// -1: the lock could not be made at all.
+int PlatformTakeInstanceLock();
+void PlatformReleaseInstanceLock();
+
+enum class PlatformAudioOutput : int { Device, None, WavFile };
+// Which libmikmod driver the sound code should register and select, and for
+// WavFile the file to write.
+PlatformAudioOutput PlatformAudio(std::string* wavPath);
+
+// ---- pictures ------------------------------------------------------------
+// Writes an RGB565 picture as a PNG, each pixel enlarged to scale x scale.
+int WritePng565(const char* path, const uint16_t* pixels, int width, int height, int scale);

@@ -1,0 +1,117 @@
+// Folders, memory status and the single-instance lock on POSIX.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+#ifndef DRAVLENS_INSTALL_DATADIR
+#define DRAVLENS_INSTALL_DATADIR "/usr/local/share/dravlens"
+#endif
+
+namespace {
+int gLockFd = -1;
+
+std::string WithSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Creates every missing folder of `path` with mode 0700.
+bool MakeFolders(const std::string& path) {
+  for (size_t i = 1; i <= path.size(); ++i) {
+    if (i != path.size() && path[i] != '/') continue;
+    std::string part = path.substr(0, i);
+    if (IsDirectory(part)) continue;
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+}  // namespace
+
+std::string PlatformProgramFolder() {
+  char buffer[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (length <= 0) return "./";
+  std::string path(buffer, static_cast<size_t>(length));
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+std::string PlatformDataFolder() {
+  const PlatformOptions& options = PlatformCurrentOptions();
+  if (!options.dataDir.empty()) return WithSlash(options.dataDir);
+  std::string program = PlatformProgramFolder();
+  if (IsDirectory(program + "Graph")) return program;
+  std::string installed = WithSlash(DRAVLENS_INSTALL_DATADIR);
+  if (IsDirectory(installed + "Graph")) return installed;
+  return program;
+}
+
+std::string PlatformUserFolder() {
+  const PlatformOptions& options = PlatformCurrentOptions();
+  std::string folder;
+  if (!options.homeDir.empty()) {
+    folder = options.homeDir;
+  } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+    folder = std::string(xdg) + "/dravlens";
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    folder = std::string(home) + "/.local/share/dravlens";
+  } else {
+    folder = ".";
+  }
+  folder = WithSlash(folder);
+  MakeFolders(folder.substr(0, folder.size() - 1));
+  return folder;
+}
+
+std::string PlatformUserPath(const char* name) { return PlatformUserFolder() + name; }
+
+uint64_t PlatformAvailableMemory() {
+  const PlatformOptions& options = PlatformCurrentOptions();
+  if (options.headless && options.haveFreeMemory) return options.freeMemory;
+  FILE* meminfo = std::fopen("/proc/meminfo", "r");
+  if (!meminfo) return 0;
+  char line[256];
+  uint64_t kib = 0;
+  while (std::fgets(line, sizeof line, meminfo)) {
+    if (std::sscanf(line, "MemAvailable: %llu kB", reinterpret_cast<unsigned long long*>(&kib)) == 1) break;
+  }
+  std::fclose(meminfo);
+  return kib * 1024;
+}
+
+int PlatformTakeInstanceLock() {
+  if (gLockFd >= 0) return 1;
+  std::string path = PlatformUserPath("dravlens.lock");
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int busy = errno == EWOULDBLOCK;
+    close(fd);
+    return busy ? 0 : -1;
+  }
+  gLockFd = fd;
+  return 1;
+}
+
+void PlatformReleaseInstanceLock() {
+  if (gLockFd < 0) return;
+  flock(gLockFd, LOCK_UN);
+  close(gLockFd);
+  gLockFd = -1;
+}

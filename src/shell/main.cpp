@@ -1,0 +1,60 @@
+// Dravlens: a turn-based artillery game on a voxel landscape.
+#include <cstdio>
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/command_line.h"
+#include "shell/display.h"
+#include "shell/frame_loop.h"
+
+#ifndef DRAVLENS_VERSION
+#define DRAVLENS_VERSION "0"
+#endif
+
+namespace {
+int RunGame(const PlatformOptions& options) {
+  if (int failure = PlatformInit(options)) return failure;
+  // One copy a user folder: a second start leaves the first one alone.
+  int lock = PlatformTakeInstanceLock();
+  if (lock == 0) {
+    std::printf("Dravlens is already running.\n");
+    PlatformShutdown();
+    return 0;
+  }
+  if (lock < 0) {
+    std::fprintf(stderr, "dravlens: cannot lock the user folder %s\n", PlatformUserFolder().c_str());
+    PlatformShutdown();
+    return 1;
+  }
+  if (!OpenGameWindow()) {
+    PlatformReleaseInstanceLock();
+    PlatformShutdown();
+    return 1;
+  }
+  PresentFrame();
+  RunFrameLoop();
+  CloseGameWindow();
+  PlatformReleaseInstanceLock();
+  PlatformShutdown();
+  return ExitCode();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  PlatformOptions options;
+  std::string error;
+  switch (ParseCommandLine(argc, argv, &options, &error)) {
+    case CommandLineResult::Help:
+      std::fputs(UsageText(), stdout);
+      return 0;
+    case CommandLineResult::Version:
+      std::printf("dravlens %s\n", DRAVLENS_VERSION);
+      return 0;
+    case CommandLineResult::Error:
+      std::fprintf(stderr, "dravlens: %s\n%s", error.c_str(), UsageText());
+      return 2;
+    case CommandLineResult::Run:
+      break;
+  }
+  return RunGame(options);
+}

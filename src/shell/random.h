@@ -1,0 +1,8 @@
+// The game's one random generator: 15-bit values, the same on every platform
+// so that a recording replays the same battle anywhere.
+#pragma once
+
+#include <cstdint>
+
+void SeedRandom(uint32_t seed);
+int NextRandom();  // 0 ... 32767

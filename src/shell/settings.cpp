@@ -1,0 +1,70 @@
+#include "shell/settings.h"
+
+#include <bit>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+
+static_assert(std::endian::native == std::endian::little, "settings.dat is read straight into memory");
+
+GameSettingsRecord GameSettings = {};
+
+namespace {
+int32_t Clamp(int32_t value, int32_t low, int32_t high) {
+  return value < low ? low : value > high ? high : value;
+}
+}  // namespace
+
+int32_t MoneyForIndex(int32_t moneyIndex) {
+  static const int32_t kMoney[5] = {100, 1000, 5000, 15000, 100000};
+  return moneyIndex >= 0 && moneyIndex < 5 ? kMoney[moneyIndex] : -1;
+}
+
+void SetDefaultSettings() {
+  std::memset(&GameSettings, 0, sizeof GameSettings);
+  GameSettings.aiLevel = 0;
+  GameSettings.soundMode = 60;
+  GameSettings.reserved1 = 30;
+  GameSettings.detail = 70;
+  GameSettings.followProjectiles = 0;
+  GameSettings.viewRange = 2;
+  GameSettings.reserved2 = 1;
+  GameSettings.opponent = 1;
+  GameSettings.teamSizeIndex = 2;
+  GameSettings.windOn = 0;
+  GameSettings.moneyIndex = 2;
+}
+
+// The settings screen shows any level above 1 as "Hard" and steps the level
+// modulo 3, so a level is kept in 0 ... 2. Team size and money have no
+// meaning outside 0 ... 4 and take the nearest end. A view range above 2
+// would carry the landscape's far limit past the renderer's tables, one
+// below 0 would leave no landscape at all. soundMode needs nothing: every
+// value outside 0 ... 2 already acts as 2.
+void RepairSettings(GameSettingsRecord* settings) {
+  settings->aiLevel = Clamp(settings->aiLevel, 0, 2);
+  settings->teamSizeIndex = Clamp(settings->teamSizeIndex, 0, 4);
+  settings->moneyIndex = Clamp(settings->moneyIndex, 0, 4);
+  settings->viewRange = Clamp(settings->viewRange, 0, 2);
+}
+
+void LoadSettings() {
+  SetDefaultSettings();
+  std::string path = PlatformUserPath(kSettingsFileName);
+  PlatformFile* file = PlatformOpenReadCreate(path.c_str());
+  if (!file) return;
+  // Little-endian on every machine we build for, so the bytes go straight in;
+  // a short file replaces only what it has.
+  PlatformRead(file, &GameSettings, sizeof GameSettings);
+  PlatformClose(file);
+  RepairSettings(&GameSettings);
+}
+
+void SaveSettings() {
+  std::string path = PlatformUserPath(kSettingsFileName);
+  PlatformFile* file = PlatformCreateReplacing(path.c_str());
+  if (!file) return;
+  PlatformWrite(file, &GameSettings, sizeof GameSettings);
+  PlatformClose(file);
+}

@@ -1,0 +1,62 @@
+#include "shell/startup.h"
+
+#include "platform/platform.h"
+#include "resources/archive.h"
+#include "shell/display.h"
+#include "shell/frame_loop.h"
+#include "shell/random.h"
+#include "shell/settings.h"
+
+std::string GraphFolder;
+
+namespace {
+// Slot 0 is searched first: a player's own pack there overrides the game's.
+const char* const kArchiveNames[4][2] = {
+    {"dravlen.idx", "dravlen.dat"},
+    {"dravlen1.idx", "dravlen1.dat"},
+    {"dravlen2.idx", "dravlen2.dat"},
+    {"dravlen3.idx", "dravlen3.dat"},
+};
+
+void SeedFromClock() {
+  uint32_t seed = 0;
+  if (!PlatformFixedSeed(&seed)) seed = GetTicks();
+  SeedRandom(seed);
+  PlatformNoteSeed(seed);
+}
+
+void OpenArchives() {
+  ResetArchives();
+  for (int slot = 0; slot < 4; ++slot) {
+    OpenArchive(JoinPath(GraphFolder, kArchiveNames[slot][0]).c_str(),
+                JoinPath(GraphFolder, kArchiveNames[slot][1]).c_str(), slot);
+  }
+}
+}  // namespace
+
+std::string JoinPath(const std::string& folder, const char* fileName) { return folder + fileName; }
+
+std::string GraphFolderOf(const std::string& dataFolder) { return JoinPath(dataFolder, "Graph/"); }
+
+void FindFolders() { GraphFolder = GraphFolderOf(PlatformDataFolder()); }
+
+void StartupLoad() {
+  LowMemory = 0;
+  SeedFromClock();
+  OpenArchives();
+  ClearFrameBuffer(0);
+  // "LOADING.." is drawn here once the large font exists.
+  PumpMessages(true);
+  if (PlatformAvailableMemory() < kMemoryThreshold) {
+    LowMemory = 1;
+    return;
+  }
+  if (LowMemory) return;
+  LoadSettings();
+  FrameStep = 20;
+}
+
+void Shutdown() {
+  if (!LowMemory) SaveSettings();
+  for (int slot = 0; slot < 4; ++slot) CloseArchive(slot);
+}

@@ -1,0 +1,135 @@
+// The real game, run headless as a player's bug report or CI would run it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "png_read.h"
+#include "run_process.h"
+#include "temp_folder.h"
+
+namespace {
+class HeadlessRun : public ::testing::Test {
+ protected:
+  ProcessResult Game(std::vector<std::string> args) {
+    args.insert(args.begin(), {DRAVLENS_GAME, "--headless", "--home", home.path});
+    return RunProcess(args);
+  }
+  TempFolder home;
+};
+
+TEST_F(HeadlessRun, WritesTheShotOfTheFrameAsked) {
+  ProcessResult run = Game({"--frames", "60", "--shot", "30", home.File("f.png")});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  RgbImage shot;
+  ASSERT_TRUE(ReadPng(home.File("f.png"), &shot));
+  EXPECT_EQ(shot.width, 176);
+  EXPECT_EQ(shot.height, 220);
+}
+
+TEST_F(HeadlessRun, ScriptShotsAndExpectations) {
+  home.Write("play.txt",
+             "seed 7\n"
+             "0 expect Splash\n"
+             "3 tap START\n"
+             "5 shot " + home.File("s.png") + "\n"
+             "8 expect Splash\n"
+             "10 quit\n");
+  ProcessResult run = Game({"--script", home.File("play.txt")});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(home.Exists("s.png"));
+}
+
+TEST_F(HeadlessRun, AFailedExpectationExitsThree) {
+  home.Write("play.txt", "4 expect MainMenu\n20 quit\n");
+  ProcessResult run = Game({"--script", home.File("play.txt")});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.output.find("frame 4"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("MainMenu"), std::string::npos) << run.output;
+}
+
+TEST_F(HeadlessRun, AMalformedScriptStopsBeforeTheRunNamingTheLine) {
+  home.Write("play.txt", "0 tap START\n1 push START\n2 shot " + home.File("never.png") + "\n");
+  ProcessResult run = Game({"--script", home.File("play.txt")});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("line 2"), std::string::npos) << run.output;
+  EXPECT_FALSE(home.Exists("never.png"));
+  EXPECT_FALSE(home.Exists("settings.dat"));  // the game never started
+}
+
+TEST_F(HeadlessRun, TheSameScriptTwiceGivesTheSameFrames) {
+  std::string pictures[2];
+  for (int run = 0; run < 2; ++run) {
+    std::string shot = home.File("run" + std::to_string(run) + ".png");
+    home.Write("play.txt", "2 down LEFT\n12 shot " + shot + "\n14 up LEFT\n40 quit\n");
+    ASSERT_EQ(Game({"--script", home.File("play.txt")}).exitCode, 0);
+    pictures[run] = home.Read("run" + std::to_string(run) + ".png");
+  }
+  EXPECT_FALSE(pictures[0].empty());
+  EXPECT_EQ(pictures[0], pictures[1]);
+}
+
+TEST_F(HeadlessRun, SettingsAreWrittenAtTheEndButNotAfterTooLittleMemory) {
+  ASSERT_EQ(Game({"--frames", "3"}).exitCode, 0);
+  EXPECT_EQ(home.Read("settings.dat").size(), 44u);
+
+  home.Write("settings.dat", "old");
+  ProcessResult run = Game({"--free-memory", "3799999", "--frames", "3"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(home.Read("settings.dat"), "old");
+  ASSERT_EQ(Game({"--free-memory", "3800000", "--frames", "3"}).exitCode, 0);
+  EXPECT_EQ(home.Read("settings.dat").size(), 44u);
+}
+
+TEST_F(HeadlessRun, ASecondCopyWithTheSameUserFolderEndsAtOnce) {
+  // Hold the instance lock the way a running copy does.
+  int fd = open(home.File("dravlens.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  ProcessResult second = Game({"--frames", "3"});
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_NE(second.output.find("already running"), std::string::npos) << second.output;
+  EXPECT_FALSE(home.Exists("settings.dat"));
+
+  TempFolder otherHome;
+  ProcessResult beside = RunProcess({DRAVLENS_GAME, "--headless", "--home", otherHome.path, "--frames", "3"});
+  EXPECT_EQ(beside.exitCode, 0) << beside.output;
+  EXPECT_TRUE(otherHome.Exists("settings.dat"));
+  close(fd);
+}
+
+TEST_F(HeadlessRun, TheUserFolderIsMadePrivate) {
+  std::string fresh = home.File("new/deeper");
+  ASSERT_EQ(RunProcess({DRAVLENS_GAME, "--headless", "--home", fresh, "--frames", "1"}).exitCode, 0);
+  struct stat info;
+  ASSERT_EQ(stat(fresh.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST(CommandLineRun, HelpVersionAndBadOptions) {
+  ProcessResult help = RunProcess({DRAVLENS_GAME, "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("--free-memory"), std::string::npos);
+  EXPECT_EQ(RunProcess({DRAVLENS_GAME, "--version"}).exitCode, 0);
+
+  for (std::vector<std::string> bad : {std::vector<std::string>{"--nope"}, {"--scale", "x"}, {"--frames", "3"}}) {
+    bad.insert(bad.begin(), DRAVLENS_GAME);
+    ProcessResult run = RunProcess(bad);
+    EXPECT_EQ(run.exitCode, 2) << bad[1];
+    EXPECT_NE(run.output.find("usage: dravlens"), std::string::npos) << run.output;
+  }
+}
+
+TEST(CommandLineRun, NoDisplaySuggestsHeadless) {
+  TempFolder home;
+  ProcessResult run = RunProcess({DRAVLENS_GAME, "--home", home.path, "--mute"},
+                                 "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+}
+}  // namespace

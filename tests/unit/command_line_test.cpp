@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/command_line.h"
+
+namespace {
+CommandLineResult Parse(std::vector<const char*> args, PlatformOptions* options, std::string* error) {
+  args.insert(args.begin(), "dravlens");
+  return ParseCommandLine(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+TEST(CommandLine, EveryOptionIsRead) {
+  PlatformOptions options;
+  std::string error;
+  ASSERT_EQ(Parse({"--headless", "--data", "/d", "--home", "/h", "--script", "s.txt", "--frames", "60",
+                   "--shot", "30", "a.png", "--shot", "40", "b.png", "--audio", "o.wav", "--seed", "4294967295",
+                   "--free-memory", "3799999", "--mute", "--scale", "3", "--fullscreen"},
+                  &options, &error),
+            CommandLineResult::Run)
+      << error;
+  EXPECT_TRUE(options.headless);
+  EXPECT_EQ(options.dataDir, "/d");
+  EXPECT_EQ(options.homeDir, "/h");
+  EXPECT_EQ(options.scriptPath, "s.txt");
+  EXPECT_EQ(options.frames, 60);
+  ASSERT_EQ(options.shots.size(), 2u);
+  EXPECT_EQ(options.shots[1].first, 40);
+  EXPECT_EQ(options.shots[1].second, "b.png");
+  EXPECT_EQ(options.audioPath, "o.wav");
+  EXPECT_TRUE(options.haveSeed);
+  EXPECT_EQ(options.seed, 4294967295u);
+  EXPECT_TRUE(options.haveFreeMemory);
+  EXPECT_EQ(options.freeMemory, 3799999u);
+  EXPECT_TRUE(options.mute);
+  EXPECT_EQ(options.scale, 3);
+  EXPECT_TRUE(options.fullscreen);
+}
+
+TEST(CommandLine, WindowOptions) {
+  PlatformOptions options;
+  std::string error;
+  ASSERT_EQ(Parse({"--record", "r.txt", "--scale", "2"}, &options, &error), CommandLineResult::Run);
+  EXPECT_EQ(options.recordPath, "r.txt");
+  EXPECT_FALSE(options.headless);
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  PlatformOptions options;
+  std::string error;
+  EXPECT_EQ(Parse({"--help"}, &options, &error), CommandLineResult::Help);
+  EXPECT_EQ(Parse({"--headless", "--version"}, &options, &error), CommandLineResult::Version);
+  // The usage names every option.
+  for (const char* option : {"--data", "--home", "--scale", "--fullscreen", "--mute", "--record", "--headless",
+                             "--script", "--frames", "--shot", "--audio", "--seed", "--free-memory", "--help",
+                             "--version"}) {
+    EXPECT_NE(std::string(UsageText()).find(option), std::string::npos) << option;
+  }
+}
+
+TEST(CommandLine, BadLinesAreErrors) {
+  const std::vector<std::vector<const char*>> bad = {
+      {"--bogus"},
+      {"extra"},
+      {"--scale"},
+      {"--scale", "0"},
+      {"--scale", "two"},
+      {"--headless", "--frames", "-1"},
+      {"--headless", "--frames", "10x"},
+      {"--headless", "--shot", "5"},
+      {"--headless", "--shot", "x", "a.png"},
+      {"--headless", "--seed", "4294967296"},
+      {"--headless", "--free-memory", ""},
+      {"--script", "s.txt"},            // headless only
+      {"--frames", "5"},                // headless only
+      {"--headless", "--record", "r"},  // window only
+      {"--data"},
+  };
+  for (const auto& args : bad) {
+    PlatformOptions options;
+    std::string error;
+    EXPECT_EQ(Parse(args, &options, &error), CommandLineResult::Error) << args[0];
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+}  // namespace

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/display.h"
+#include "shell/frame_loop.h"
+#include "shell/screens.h"
+#include "temp_folder.h"
+
+namespace {
+// A headless platform with an optional script, and the game window open.
+class FrameLoop : public ::testing::Test {
+ protected:
+  void Start(const std::string& script = {}, long frames = -1, uint64_t freeMemory = 0) {
+    PlatformOptions options;
+    options.headless = true;
+    options.homeDir = home.path;
+    options.dataDir = home.path;
+    options.frames = frames;
+    if (freeMemory) {
+      options.haveFreeMemory = true;
+      options.freeMemory = freeMemory;
+    }
+    if (!script.empty()) {
+      home.Write("script.txt", script);
+      options.scriptPath = home.File("script.txt");
+    }
+    ASSERT_EQ(PlatformInit(options), 0);
+    ASSERT_EQ(OpenGameWindow(), 1);
+    ResetFrameLoop();
+  }
+  void TearDown() override {
+    CloseGameWindow();
+    PlatformShutdown();
+  }
+  TempFolder home;
+};
+
+TEST_F(FrameLoop, FramesLastThirtyMillisecondsFromTheFirstMark) {
+  Start();
+  PrepareFirstFrame();
+  EXPECT_EQ(FrameMillis, 30);
+  EXPECT_EQ(ScreenId, Screen::Splash);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(RunOneFrame());
+    EXPECT_EQ(FrameMillis, 30);
+    EXPECT_EQ(FrameStep, 20);
+  }
+}
+
+TEST_F(FrameLoop, MenuIntroWaitsTenButStretchesNoLongerFrame) {
+  struct Case {
+    const char* script;
+    int32_t screen;
+    int32_t millis;
+  };
+  const Case cases[] = {
+      {"", Screen::MenuIntro, 10},
+      {"0 ms 4\n", Screen::MenuIntro, 10},
+      {"0 ms 12\n", Screen::MenuIntro, 12},
+      {"0 ms 12\n", Screen::MainMenu, 30},
+      {"0 ms 45\n", Screen::MainMenu, 45},
+  };
+  for (const Case& c : cases) {
+    Start(c.script);
+    PrepareFirstFrame();
+    ScreenId = c.screen;
+    ASSERT_TRUE(RunOneFrame());
+    EXPECT_EQ(FrameMillis, c.millis) << c.script << " in " << ScreenName(c.screen);
+    CloseGameWindow();
+    PlatformShutdown();
+  }
+  Start();
+}
+
+TEST_F(FrameLoop, AnUnknownScreenFreezesThePictureButNotTheClock) {
+  Start();
+  PrepareFirstFrame();
+  ScreenId = 10;
+  GetFrameBuffer()[0] = 0x1234;
+  uint32_t before = GetTicks();
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(RunOneFrame());
+  EXPECT_EQ(GetTicks() - before, 120u);
+  EXPECT_EQ(ScreenId, 10);
+  EXPECT_EQ(GetFrameBuffer()[0], 0x1234);
+}
+
+TEST_F(FrameLoop, QuitEndsTheLoopAtTheNextFramesStart) {
+  Start("2 quit\n");
+  PrepareFirstFrame();
+  EXPECT_TRUE(RunOneFrame());
+  EXPECT_TRUE(RunOneFrame());
+  EXPECT_FALSE(RunOneFrame());
+  EXPECT_TRUE(QuitRequested());
+  EXPECT_EQ(ExitCode(), 0);
+}
+
+TEST_F(FrameLoop, ScreenQuitStopsAfterOneMorePresent) {
+  Start();
+  PrepareFirstFrame();
+  ScreenId = Screen::Quit;
+  uint32_t before = GetTicks();
+  EXPECT_FALSE(RunOneFrame());
+  EXPECT_EQ(GetTicks() - before, 1u);  // one pump, no wait
+}
+
+TEST_F(FrameLoop, AFailedExpectEndsWithExitCodeThree) {
+  Start("1 expect MainMenu\n");
+  PrepareFirstFrame();
+  EXPECT_TRUE(RunOneFrame());
+  EXPECT_FALSE(RunOneFrame());
+  EXPECT_EQ(ExitCode(), 3);
+}
+
+TEST_F(FrameLoop, LowMemoryShowsTheMessageForFiveSecondsAndKeepsTheSettings) {
+  Start({}, -1, 3799999);
+  RunFrameLoop();
+  EXPECT_EQ(LowMemory, 1);
+  EXPECT_GE(GetTicks(), 5000u);
+  EXPECT_LT(GetTicks(), 5010u);
+  EXPECT_FALSE(home.Exists("settings.dat"));
+}
+
+TEST_F(FrameLoop, EnoughMemoryRunsTheScreensAndWritesTheSettings) {
+  Start({}, 3, 3800000);
+  RunFrameLoop();
+  EXPECT_EQ(LowMemory, 0);
+  EXPECT_EQ(home.Read("settings.dat").size(), 44u);
+}
+}  // namespace

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/headless/script.h"
+
+namespace {
+TEST(ScriptParser, ReadsEveryCommand) {
+  Script script;
+  std::string error;
+  const char* text =
+      "# a comment line\n"
+      "seed 1234\n"
+      "ms 40\n"
+      "0 down START   # trailing comment\n"
+      "0 up START\n"
+      "3 tap LEFT\n"
+      "4 repeat A\n"
+      "4 shot out.png\n"
+      "5 expect MainMenu\n"
+      "6 ms 12\n"
+      "\n"
+      "9 quit\n";
+  ASSERT_EQ(ParseScript(text, &script, &error), 1) << error;
+  EXPECT_TRUE(script.haveSeed);
+  EXPECT_EQ(script.seed, 1234u);
+  struct Want {
+    long frame;
+    ScriptAction action;
+  };
+  const Want want[] = {{0, ScriptAction::Ms},     {0, ScriptAction::Down},   {0, ScriptAction::Up},
+                       {3, ScriptAction::Down},   {4, ScriptAction::Repeat}, {4, ScriptAction::Shot},
+                       {5, ScriptAction::Up},     {5, ScriptAction::Expect}, {6, ScriptAction::Ms},
+                       {9, ScriptAction::Quit}};
+  ASSERT_EQ(script.commands.size(), std::size(want));
+  for (size_t i = 0; i < std::size(want); ++i) {
+    EXPECT_EQ(script.commands[i].frame, want[i].frame) << i;
+    EXPECT_EQ(script.commands[i].action, want[i].action) << i;
+  }
+  EXPECT_EQ(script.commands[0].value, 40);
+  EXPECT_EQ(script.commands[3].key, GameKey::Left);
+  EXPECT_EQ(script.commands[6].key, GameKey::Left);  // the tap's key-up, two frames on
+  EXPECT_EQ(script.commands[5].text, "out.png");
+  EXPECT_EQ(script.commands[7].text, "MainMenu");
+  EXPECT_EQ(script.commands[8].value, 12);
+}
+
+TEST(ScriptParser, BadLinesNameTheirLine) {
+  struct Case {
+    const char* text;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"0 down JUMP\n", "line 1:"},
+      {"0 down\n", "line 1:"},
+      {"0 down A B\n", "line 1:"},
+      {"# ok\n0 fly A\n", "line 2:"},
+      {"x down A\n", "line 1:"},
+      {"-1 down A\n", "line 1:"},
+      {"5 up A\n3 up A\n", "line 2:"},
+      {"0 expect Nowhere\n", "line 1:"},
+      {"0 quit now\n", "line 1:"},
+      {"ms\n", "line 1:"},
+      {"ms fast\n", "line 1:"},
+      {"0 ms -5\n", "line 1:"},
+      {"seed\n", "line 1:"},
+      {"seed 99999999999\n", "line 1:"},
+      {"7\n", "line 1:"},
+      {"0 shot\n", "line 1:"},
+  };
+  for (const Case& c : cases) {
+    Script script;
+    script.haveSeed = true;
+    std::string error;
+    EXPECT_EQ(ParseScript(c.text, &script, &error), 0) << c.text;
+    EXPECT_EQ(error.rfind(c.line, 0), 0u) << c.text << " gave: " << error;
+    EXPECT_TRUE(script.commands.empty());
+  }
+}
+
+TEST(ScriptParser, BareMsTakesTheFrameOfTheLineBefore) {
+  Script script;
+  std::string error;
+  ASSERT_EQ(ParseScript("8 down UP\nms 50\n9 up UP\n", &script, &error), 1) << error;
+  ASSERT_EQ(script.commands.size(), 3u);
+  EXPECT_EQ(script.commands[1].action, ScriptAction::Ms);
+  EXPECT_EQ(script.commands[1].frame, 8);
+}
+}  // namespace
