@@ -1,0 +1,9 @@
+// Every art module of the generator, in the order their entries are made.
+#include "art/modules.h"
+#include "registry.h"
+
+void RegisterAllContent(ContentRegistry* registry) {
+  RegisterFonts(registry);
+  RegisterFrontEndPictures(registry);
+  RegisterHudPictures(registry);
+}
