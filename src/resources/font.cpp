@@ -1,0 +1,118 @@
+// Loading and drawing the two fonts.
+#include "resources/font.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#include "resources/archive.h"
+#include "resources/blit.h"
+#include "resources/image.h"
+
+uint16_t* LargeFont = nullptr;
+int8_t GlyphMap[256];
+uint8_t SmallFont[kSmallFontBytes];
+
+namespace {
+
+constexpr int kScreenColumns = 176;
+constexpr int kScreenRows = 220;
+constexpr int kBigGlyphRows = 20;
+constexpr int kSmallAdvance = 6;
+// The large font's characters in glyph order; "0" is listed twice and keeps
+// its later place.
+constexpr char kLargeCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234567890.,'!()* ";
+// The small font's six columns, each lit by these bits of the row byte.
+constexpr uint8_t kSmallColumnBits[kSmallAdvance] = {0xC0, 0x20, 0x10, 0x0C, 0x02, 0x01};
+
+size_t At(int x, int y) { return static_cast<size_t>(y) * kSurfaceWidth + x; }
+
+// The top-left pixel of the character's large-font cell, or nullptr.
+const uint16_t* LargeCell(char character) {
+  int glyph = GlyphMap[static_cast<unsigned char>(character)];
+  if (glyph <= 0 || !LargeFont) return nullptr;
+  int cellRow = (glyph - 1) / 16;
+  int cellColumn = (glyph - 1) % 16;
+  return LargeFont + static_cast<size_t>(cellRow) * kLargeCellHeight * kLargeFontWidth +
+         static_cast<size_t>(cellColumn) * kLargeCellWidth;
+}
+
+bool OnScreen(int x, int y) { return x >= 0 && x < kScreenColumns && y >= 0 && y < kScreenRows; }
+
+}  // namespace
+
+void LoadFonts(const char* largeName, const char* smallName) {
+  if (!LargeFont) {
+    LargeFont = static_cast<uint16_t*>(std::malloc(sizeof(uint16_t) * kLargeFontWidth * kLargeFontHeight));
+    if (LargeFont) {
+      for (int i = 0; i < kLargeFontWidth * kLargeFontHeight; ++i) LargeFont[i] = kLargeFontKey;
+    }
+  }
+  if (LargeFont) LoadImage(largeName, kLargeFontWidth, kLargeFontHeight, LargeFont);
+  std::memset(GlyphMap, 0, sizeof GlyphMap);
+  for (int i = 0; kLargeCharacters[i] != 0; ++i) {
+    GlyphMap[static_cast<unsigned char>(kLargeCharacters[i])] = static_cast<int8_t>(i + 1);
+  }
+  LoadEntry(smallName, SmallFont, sizeof SmallFont);
+}
+
+void FreeFonts() {
+  std::free(LargeFont);
+  LargeFont = nullptr;
+}
+
+void DrawBigGlyph(char character, int x, int y, uint16_t* surface) {
+  const uint16_t* cell = LargeCell(character);
+  if (!cell) return;
+  for (int r = 0; r < kBigGlyphRows; ++r) {
+    const uint16_t* source = cell + static_cast<size_t>(2 * r) * kLargeFontWidth;
+    for (int k = 0; k < kLargeCellWidth; ++k) {
+      uint16_t p = source[k];
+      if (p == kLargeFontKey) continue;
+      surface[At(x + k + 1, y + r + 1)] = 0;
+      surface[At(x + k, y + r)] = p;
+    }
+  }
+}
+
+void DrawBigText(const char* text, int x, int y, uint16_t* surface) {
+  for (int i = 0; text[i] != 0; ++i) DrawBigGlyph(text[i], x + i * kLargeCellWidth, y, surface);
+}
+
+void DrawScaledGlyph(char character, int w, int h, int x, int y, uint16_t* surface) {
+  const uint16_t* cell = LargeCell(character);
+  if (!cell || h <= 0) return;
+  for (int i = 0; i < h; ++i) {
+    int64_t sourceRow = static_cast<int64_t>(i) * kLargeCellHeight / h;
+    const uint16_t* source = cell + static_cast<size_t>(sourceRow) * kLargeFontWidth;
+    for (int j = 0; j < w; ++j) {
+      uint16_t p = source[static_cast<int64_t>(j) * kLargeCellWidth / w];
+      int tx = x + j;
+      int ty = y + i;
+      if (p == kLargeFontKey || !OnScreen(tx, ty)) continue;
+      if (OnScreen(tx + 1, ty + 1)) surface[At(tx + 1, ty + 1)] = 0;
+      surface[At(tx, ty)] = p;
+    }
+  }
+}
+
+void DrawScaledText(const char* text, int w, int h, int x, int y, uint16_t* surface) {
+  for (int i = 0; text[i] != 0; ++i) DrawScaledGlyph(text[i], w, h, x + i * w, y, surface);
+}
+
+void DrawSmallGlyph(char character, int x, int y, uint16_t colour, uint16_t* surface) {
+  const uint8_t* glyph = SmallFont + static_cast<size_t>(static_cast<unsigned char>(character)) * kSmallGlyphRows;
+  for (int r = 0; r < kSmallGlyphRows; ++r) {
+    uint8_t bits = glyph[r];
+    for (int k = 0; k < kSmallAdvance; ++k) {
+      if (!(bits & kSmallColumnBits[k])) continue;
+      surface[At(x + k + 2, y + r)] = 0;
+      surface[At(x + k + 1, y + r)] = colour;
+      surface[At(x + k, y + r)] = colour;
+    }
+  }
+}
+
+void DrawSmallText(const char* text, int x, int y, uint16_t colour, uint16_t* surface) {
+  for (int i = 0; text[i] != 0; ++i) DrawSmallGlyph(text[i], x + i * kSmallAdvance, y, colour, surface);
+}

@@ -1,0 +1,37 @@
+// The game's two bitmap fonts: the large font, 45 capital glyphs with a drop
+// shadow, and the small 8 x 16 font drawn squeezed to 6 columns in any colour.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kLargeFontWidth = 256;
+constexpr int kLargeFontHeight = 120;
+constexpr int kLargeCellWidth = 16;
+constexpr int kLargeCellHeight = 40;  // each design row stored twice
+constexpr uint16_t kLargeFontKey = 0xF800;  // transparent in the large font
+constexpr int kSmallFontBytes = 4096;       // 256 glyphs of 16 row bytes
+constexpr int kSmallGlyphRows = 16;
+
+// The large font picture, 256 x 120: 3 rows of 16 cells. Allocated by LoadFonts.
+extern uint16_t* LargeFont;
+// Large-font glyph number (1 ... 45) of each character code, 0 for none.
+extern int8_t GlyphMap[256];
+extern uint8_t SmallFont[kSmallFontBytes];
+
+// Start-up: "font.tga" and "antique.fnt". A missing entry leaves its font as
+// it was; a fresh LargeFont is all transparent until a picture is loaded.
+void LoadFonts(const char* largeName, const char* smallName);
+void FreeFonts();
+
+// The large font at 16 x 20 with its shadow one pixel right and down; advance
+// 16. No clipping.
+void DrawBigGlyph(char character, int x, int y, uint16_t* surface);
+void DrawBigText(const char* text, int x, int y, uint16_t* surface);
+// The large font stretched to w x h a character; advance w. Clipped to the
+// 176 x 220 screen, shadow included.
+void DrawScaledGlyph(char character, int w, int h, int x, int y, uint16_t* surface);
+void DrawScaledText(const char* text, int w, int h, int x, int y, uint16_t* surface);
+// The small font, 6 x 16 a character in `colour`, each stroke two pixels wide
+// with black on its right; advance 6. No clipping: a glyph touches x ... x + 7.
+void DrawSmallGlyph(char character, int x, int y, uint16_t colour, uint16_t* surface);
+void DrawSmallText(const char* text, int x, int y, uint16_t colour, uint16_t* surface);

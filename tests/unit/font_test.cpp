@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "archive_writer.h"
+#include "resources/archive.h"
+#include "resources/font.h"
+#include "temp_folder.h"
+
+namespace {
+
+constexpr uint16_t kUntouched = 0x5A5A;
+constexpr uint16_t kInk = 0x1234;
+
+struct Surface {
+  Surface() : pixels(176 * 220, kUntouched) {}
+  uint16_t& operator()(int x, int y) { return pixels[y * 176 + x]; }
+  int Changed() const {
+    int n = 0;
+    for (uint16_t p : pixels) n += p != kUntouched;
+    return n;
+  }
+  std::vector<uint16_t> pixels;
+};
+
+class Fonts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetArchives();
+    std::memset(SmallFont, 0, sizeof SmallFont);
+    LoadFonts("none.tga", "none.fnt");
+    ASSERT_NE(LargeFont, nullptr);
+  }
+  void TearDown() override {
+    FreeFonts();
+    std::memset(SmallFont, 0, sizeof SmallFont);
+    ResetArchives();
+  }
+  // Source pixel (sx, sy) of glyph g's 16 x 40 cell.
+  static uint16_t& Cell(int g, int sx, int sy) {
+    return LargeFont[(40 * ((g - 1) / 16) + sy) * 256 + 16 * ((g - 1) % 16) + sx];
+  }
+  // Every pixel of the font some colour, every third one transparent.
+  static void FillPattern() {
+    for (int i = 0; i < 256 * 120; ++i) {
+      LargeFont[i] = i % 3 == 0 ? kLargeFontKey : static_cast<uint16_t>((i * 2654435761u) >> 16);
+    }
+  }
+};
+
+TEST_F(Fonts, GlyphMap) {
+  const std::pair<char, int> cases[] = {
+      {'A', 1},  {'Z', 26}, {'O', 15},  {'0', 37}, {'1', 28}, {'9', 36}, {'.', 38},
+      {',', 39}, {'\'', 40}, {'!', 41}, {'(', 42}, {')', 43}, {'*', 44}, {' ', 45},
+      {'a', 0},  {'z', 0},  {'-', 0},   {':', 0},  {'%', 0},  {'\0', 0}, {'\xC1', 0},
+  };
+  for (auto [c, glyph] : cases) EXPECT_EQ(GlyphMap[static_cast<unsigned char>(c)], glyph) << c;
+}
+
+TEST_F(Fonts, FreshLargeFontIsTransparentUntilLoaded) {
+  Surface s;
+  DrawBigText("ABC 0", 0, 0, s.pixels.data());
+  DrawScaledText("ABC", 30, 60, 0, 50, s.pixels.data());
+  EXPECT_EQ(s.Changed(), 0);
+}
+
+TEST_F(Fonts, LoadsBothFontsFromTheArchive) {
+  TempFolder folder;
+  std::vector<uint8_t> picture(18, 0);
+  for (int i = 0; i < 256; ++i) picture.insert(picture.end(), {static_cast<uint8_t>(8 * (i & 31)), 0, 0});
+  std::vector<uint8_t> indices(256 * 120, 0);
+  indices[119 * 256 + 0] = 5;  // stored last: the top row
+  indices[0 * 256 + 255] = 9;  // stored first: the bottom row
+  picture.insert(picture.end(), indices.begin(), indices.end());
+  std::vector<uint8_t> small(kSmallFontBytes + 16, 0x33);
+  small[0] = 0x11;
+  small[kSmallFontBytes - 1] = 0x22;
+  std::string index = folder.File("f.idx");
+  std::string data = folder.File("f.dat");
+  ASSERT_EQ(WriteArchive(index.c_str(), data.c_str(), {{"font.tga", picture}, {"antique.fnt", small}}), 1);
+  OpenArchive(index.c_str(), data.c_str(), 1);
+  FreeFonts();
+  LoadFonts("font.tga", "antique.fnt");
+  ASSERT_NE(LargeFont, nullptr);
+  EXPECT_EQ(LargeFont[0], 5);
+  EXPECT_EQ(LargeFont[119 * 256 + 255], 9);
+  EXPECT_EQ(LargeFont[1], 0);
+  EXPECT_EQ(SmallFont[0], 0x11);
+  EXPECT_EQ(SmallFont[kSmallFontBytes - 1], 0x22);
+  EXPECT_EQ(GlyphMap[static_cast<unsigned char>('0')], 37);
+}
+
+TEST_F(Fonts, BigGlyphTakesEvenRowsAndShadowsBeforeEachPixel) {
+  const uint16_t p1 = 0x1111, p2 = 0x2222, odd = 0x3333, p4 = 0x4444;
+  Cell(1, 0, 0) = p1;   // output (0, 0): its shadow at (1, 1) ...
+  Cell(1, 1, 2) = p2;   // ... is covered by this pixel, output (1, 1)
+  Cell(1, 3, 1) = odd;  // odd rows are never shown
+  Cell(1, 5, 4) = p4;   // output (5, 2)
+  Surface s;
+  DrawBigGlyph('A', 10, 20, s.pixels.data());
+  EXPECT_EQ(s(10, 20), p1);
+  EXPECT_EQ(s(11, 21), p2);
+  EXPECT_EQ(s(12, 22), 0);
+  EXPECT_EQ(s(15, 22), p4);
+  EXPECT_EQ(s(16, 23), 0);
+  EXPECT_EQ(s.Changed(), 5);
+}
+
+TEST_F(Fonts, TextAdvancesOverCharactersWithoutGlyphs) {
+  Cell(15, 0, 0) = 0x000F;  // "O"
+  Cell(37, 0, 0) = 0x0037;  // "0"
+  Cell(27, 0, 0) = 0x0027;  // the first "0" of the character set, unused
+  Surface s;
+  DrawBigText("O0a0", 0, 0, s.pixels.data());
+  EXPECT_EQ(s(0, 0), 0x000F);
+  EXPECT_EQ(s(16, 0), 0x0037);
+  EXPECT_EQ(s(32, 0), kUntouched);
+  EXPECT_EQ(s(48, 0), 0x0037);
+  EXPECT_EQ(s.Changed(), 3 * 2);
+
+  Surface scaled;
+  DrawScaledText("a0O", 10, 20, 0, 0, scaled.pixels.data());
+  EXPECT_EQ(scaled(10, 0), 0x0037);
+  EXPECT_EQ(scaled(20, 0), 0x000F);
+  EXPECT_EQ(scaled.Changed(), 2 * 2);
+}
+
+TEST_F(Fonts, ScaledTextAtSixteenByTwentyIsTheBigText) {
+  FillPattern();
+  Surface big, scaled;
+  DrawBigText("AZ0(*", 2, 30, big.pixels.data());
+  DrawScaledText("AZ0(*", 16, 20, 2, 30, scaled.pixels.data());
+  EXPECT_GT(big.Changed(), 100);
+  EXPECT_EQ(scaled.pixels, big.pixels);
+}
+
+TEST_F(Fonts, ScaledGlyphAtSixteenByFortyShowsTheWholeCell) {
+  FillPattern();
+  Surface s;
+  DrawScaledGlyph('M', 16, 40, 50, 60, s.pixels.data());
+  for (int i = 0; i < 40; ++i) {
+    for (int j = 0; j < 16; ++j) {
+      uint16_t p = Cell(13, j, i);
+      if (p != kLargeFontKey) {
+        ASSERT_EQ(s(50 + j, 60 + i), p) << j << "," << i;
+      }
+    }
+  }
+}
+
+TEST_F(Fonts, ScaledGlyphTakesTheNearestSourcePixel) {
+  struct Case {
+    int w, h, sx, sy;
+    std::vector<std::pair<int, int>> ink, shadow;
+  };
+  const Case cases[] = {
+      {8, 10, 6, 12, {{3, 3}}, {{4, 4}}},
+      {5, 7, 0, 0, {{0, 0}}, {{1, 1}}},
+      {16, 40, 3, 7, {{3, 7}}, {{4, 8}}},
+      {32, 80, 1, 1, {{2, 2}, {3, 2}, {2, 3}, {3, 3}}, {{4, 3}, {3, 4}, {4, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    std::fill(LargeFont, LargeFont + 256 * 120, kLargeFontKey);
+    Cell(1, c.sx, c.sy) = kInk;
+    Surface s;
+    DrawScaledGlyph('A', c.w, c.h, 100, 100, s.pixels.data());
+    for (auto [j, i] : c.ink) EXPECT_EQ(s(100 + j, 100 + i), kInk) << j << "," << i;
+    for (auto [j, i] : c.shadow) EXPECT_EQ(s(100 + j, 100 + i), 0) << j << "," << i;
+    EXPECT_EQ(s.Changed(), static_cast<int>(c.ink.size() + c.shadow.size()));
+  }
+}
+
+TEST_F(Fonts, ScaledGlyphIsClippedToTheScreenShadowIncluded) {
+  for (int sy = 0; sy < 40; ++sy) {
+    for (int sx = 0; sx < 16; ++sx) Cell(8, sx, sy) = kInk;  // "H", solid
+  }
+  Surface lowLeft;  // columns -5 ... 10, rows 210 ... 229
+  DrawScaledGlyph('H', 16, 20, -5, 210, lowLeft.pixels.data());
+  EXPECT_EQ(lowLeft(0, 210), kInk);
+  EXPECT_EQ(lowLeft(10, 219), kInk);
+  EXPECT_EQ(lowLeft(11, 211), 0);
+  EXPECT_EQ(lowLeft(11, 210), kUntouched);
+  EXPECT_EQ(lowLeft.Changed(), 11 * 10 + 9);
+
+  Surface right;  // columns 165 ... 180: no shadow wraps into column 0
+  DrawScaledGlyph('H', 16, 20, 165, 50, right.pixels.data());
+  EXPECT_EQ(right(175, 69), kInk);
+  EXPECT_EQ(right(175, 70), 0);
+  EXPECT_EQ(right(0, 52), kUntouched);
+  EXPECT_EQ(right.Changed(), 11 * 20 + 10);
+
+  Surface gone;
+  DrawScaledGlyph('H', 16, 20, -100, 50, gone.pixels.data());
+  DrawScaledGlyph('H', 16, 20, 50, 220, gone.pixels.data());
+  DrawScaledGlyph('H', 16, 0, 50, 50, gone.pixels.data());
+  DrawScaledGlyph('H', 16, -3, 50, 50, gone.pixels.data());
+  DrawScaledGlyph('H', 0, 20, 50, 50, gone.pixels.data());
+  EXPECT_EQ(gone.Changed(), 0);
+}
+
+TEST_F(Fonts, SmallGlyphSqueezesEightBitsIntoSixStrokes) {
+  // C colour, B black, . untouched; columns x ... x + 8.
+  const std::pair<uint8_t, const char*> cases[] = {
+      {0xC0, "CCB......"}, {0x80, "CCB......"}, {0x40, "CCB......"}, {0x20, ".CCB....."},
+      {0x10, "..CCB...."}, {0x08, "...CCB..."}, {0x04, "...CCB..."}, {0x02, "....CCB.."},
+      {0x01, ".....CCB."}, {0xA0, "CCCB....."}, {0x90, "CCCCB...."}, {0xFF, "CCCCCCCB."},
+      {0x00, "........."},
+  };
+  const uint16_t colour = 0xFFE0;
+  for (auto [bits, pattern] : cases) {
+    std::memset(SmallFont, 0, sizeof SmallFont);
+    SmallFont[16 * 'a' + 3] = bits;
+    Surface s;
+    DrawSmallGlyph('a', 20, 30, colour, s.pixels.data());
+    std::string row;
+    for (int x = 20; x < 29; ++x) {
+      uint16_t p = s(x, 33);
+      row += p == colour ? 'C' : p == 0 ? 'B' : p == kUntouched ? '.' : '?';
+    }
+    EXPECT_EQ(row, pattern) << std::hex << int(bits);
+    EXPECT_EQ(s.Changed(), static_cast<int>(row.size() - std::count(row.begin(), row.end(), '.')));
+  }
+}
+
+TEST_F(Fonts, SmallTextAdvancesSixAndTheNextGlyphCoversTheBlack) {
+  SmallFont[16 * 'a'] = 0x01;
+  SmallFont[16 * 'b'] = 0xC0;
+  SmallFont[16 * 0xE9 + 15] = 0x20;  // codes above 127 index the table unsigned
+  Surface s;
+  DrawSmallText("ab\xE9", 10, 5, kInk, s.pixels.data());
+  std::string row;
+  for (int x = 10; x < 24; ++x) row += s(x, 5) == kInk ? 'C' : s(x, 5) == 0 ? 'B' : '.';
+  EXPECT_EQ(row, ".....CCCB.....");
+  EXPECT_EQ(s(23, 20), kInk);
+  EXPECT_EQ(s(24, 20), kInk);
+  EXPECT_EQ(s(25, 20), 0);
+}
+
+}  // namespace
