@@ -5,6 +5,7 @@
 
 #include "frontend/main_menu.h"
 #include "platform/platform.h"
+#include "resources/font.h"
 #include "shell/display.h"
 #include "shell/keys.h"
 #include "shell/random.h"
@@ -61,7 +62,9 @@ void ResetFrameLoop() {
 
 void ShowLowMemoryMessage() {
   ClearFrameBuffer(0);
-  // "NOT ENOUGH" / "FREE" / "MEMORY" are drawn here once the large font exists.
+  DrawBigText("NOT ENOUGH", 5, 50, GetFrameBuffer());
+  DrawBigText("FREE", 53, 75, GetFrameBuffer());
+  DrawBigText("MEMORY", 37, 100, GetFrameBuffer());
   PumpMessages(true);
   MarkFrameTime();
   // Closing the window ends the wait early; a short sleep keeps the wait cheap.

@@ -2,6 +2,10 @@
 
 #include "platform/platform.h"
 #include "resources/archive.h"
+#include "resources/font.h"
+#include "resources/image.h"
+#include "resources/pictures.h"
+#include "shell/buffers.h"
 #include "shell/display.h"
 #include "shell/frame_loop.h"
 #include "shell/random.h"
@@ -44,19 +48,25 @@ void StartupLoad() {
   LowMemory = 0;
   SeedFromClock();
   OpenArchives();
+  LoadFonts("font.tga", "antique.fnt");
   ClearFrameBuffer(0);
-  // "LOADING.." is drawn here once the large font exists.
+  DrawBigText("LOADING..", 16, 100, GetFrameBuffer());
   PumpMessages(true);
   if (PlatformAvailableMemory() < kMemoryThreshold) {
     LowMemory = 1;
     return;
   }
+  ReserveBuffers();
   if (LowMemory) return;
+  LoadStartupPictures();
+  LoadSpriteSets();
   LoadSettings();
   FrameStep = 20;
 }
 
 void Shutdown() {
   if (!LowMemory) SaveSettings();
+  ReleaseBuffers();
+  FreeFonts();
   for (int slot = 0; slot < 4; ++slot) CloseArchive(slot);
 }

@@ -32,6 +32,27 @@ TEST_F(HeadlessRun, WritesTheShotOfTheFrameAsked) {
   EXPECT_EQ(shot.height, 220);
 }
 
+// Lit pixels (any channel above 100) in rows [top, bottom).
+int LitPixels(RgbImage& image, int top, int bottom) {
+  int lit = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      unsigned char* p = image.At(x, y);
+      if (p[0] > 100 || p[1] > 100 || p[2] > 100) ++lit;
+    }
+  }
+  return lit;
+}
+
+TEST_F(HeadlessRun, LoadingShowsUntilTheFirstScreenFrameIsPresented) {
+  ASSERT_EQ(Game({"--frames", "1", "--shot", "0", home.File("loading.png")}).exitCode, 0);
+  RgbImage shot;
+  ASSERT_TRUE(ReadPng(home.File("loading.png"), &shot));
+  EXPECT_GT(LitPixels(shot, 100, 120), 200);  // "LOADING.." in the large font
+  EXPECT_EQ(LitPixels(shot, 0, 99), 0);
+  EXPECT_EQ(LitPixels(shot, 122, 220), 0);
+}
+
 TEST_F(HeadlessRun, ScriptShotsAndExpectations) {
   home.Write("play.txt",
              "seed 7\n"

@@ -16,7 +16,7 @@ class FrameLoop : public ::testing::Test {
     PlatformOptions options;
     options.headless = true;
     options.homeDir = home.path;
-    options.dataDir = home.path;
+    options.dataDir = DRAVLENS_BUILD_DIR;  // the game's own fonts
     options.frames = frames;
     if (freeMemory) {
       options.haveFreeMemory = true;
@@ -120,6 +120,16 @@ TEST_F(FrameLoop, LowMemoryShowsTheMessageForFiveSecondsAndKeepsTheSettings) {
   EXPECT_GE(GetTicks(), 5000u);
   EXPECT_LT(GetTicks(), 5010u);
   EXPECT_FALSE(home.Exists("settings.dat"));
+  // The three lines of the message, in the large font.
+  auto litInRows = [](int top, int bottom) {
+    int lit = 0;
+    for (int i = top * 176; i < bottom * 176; ++i) lit += GetFrameBuffer()[i] > 0x2000;
+    return lit;
+  };
+  EXPECT_GT(litInRows(50, 70), 200);
+  EXPECT_GT(litInRows(75, 95), 80);
+  EXPECT_GT(litInRows(100, 120), 120);
+  EXPECT_EQ(litInRows(0, 49) + litInRows(122, 220), 0);
 }
 
 TEST_F(FrameLoop, EnoughMemoryRunsTheScreensAndWritesTheSettings) {

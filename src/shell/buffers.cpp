@@ -1,0 +1,43 @@
+#include "shell/buffers.h"
+
+#include <cstdlib>
+#include <type_traits>
+
+#include "resources/image.h"
+#include "resources/pictures.h"
+#include "resources/screen_background.h"
+#include "shell/frame_loop.h"
+
+namespace {
+// Every buffer of the table, in its order, with its size in bytes.
+template <class Visit>
+void ForEachBuffer(Visit visit) {
+  visit(BackImage, 77440);
+  visit(ScreenBackground, 77440);
+  visit(FrontPage, 77440);
+  visit(Logo, 10880);
+  visit(TickImage, 288);
+  visit(CrossImage, 4290);
+  for (uint16_t*& arrow : ListArrowImages) visit(arrow, 450);
+  for (uint16_t*& tab : TabImages) visit(tab, 11616);
+  for (uint16_t*& arrow : TurnArrowImages) visit(arrow, 2048);
+  for (uint16_t*& button : ButtonImages) visit(button, 2160);
+  visit(RedSprites.pixels, kSpritePixelBytes);
+  visit(BlueSprites.pixels, kSpritePixelBytes);
+}
+}  // namespace
+
+void ReserveBuffers() {
+  ForEachBuffer([](auto*& pointer, size_t bytes) {
+    using Element = std::remove_reference_t<decltype(*pointer)>;
+    pointer = static_cast<Element*>(std::calloc(bytes, 1));
+    if (!pointer) LowMemory = 1;
+  });
+}
+
+void ReleaseBuffers() {
+  ForEachBuffer([](auto*& pointer, size_t) {
+    std::free(pointer);
+    pointer = nullptr;
+  });
+}
