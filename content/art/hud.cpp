@@ -848,7 +848,7 @@ void BuildSamplePanel(int tab, Panel& panel) {
   std::memset(panel.pixels, 0, sizeof panel.pixels);
   FakeMinimap(panel);
   uint16_t image[kTabW * kTabH] = {};
-  char name[16];
+  char name[24];
   std::snprintf(name, sizeof name, "tab%d.tga", tab + 1);
   LoadImage(name, kTabW, kTabH, image);
   for (int y = 0; y < kTabH; ++y) std::memcpy(panel.pixels + y * kPanelW, image + y * kTabW, sizeof(uint16_t) * kTabW);
