@@ -6,4 +6,8 @@ void RegisterAllContent(ContentRegistry* registry) {
   RegisterFonts(registry);
   RegisterFrontEndPictures(registry);
   RegisterHudPictures(registry);
+  RegisterSoundEffects(registry);
+  RegisterMusic(registry);
+  RegisterLandscapeTextures(registry);
+  RegisterMaps(registry);
 }

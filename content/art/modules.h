@@ -9,3 +9,11 @@ void RegisterFonts(ContentRegistry* registry);
 void RegisterFrontEndPictures(ContentRegistry* registry);
 // "dravlen1": the battle panel's tabs, tick, cross and turn arrows.
 void RegisterHudPictures(ContentRegistry* registry);
+// "dravlen2": the sound effects.
+void RegisterSoundEffects(ContentRegistry* registry);
+// "dravlen2": the nine tunes.
+void RegisterMusic(ContentRegistry* registry);
+// "dravlen3": landscape tiles, water tiles and skies.
+void RegisterLandscapeTextures(ContentRegistry* registry);
+// "dravlen3": the map libraries.
+void RegisterMaps(ContentRegistry* registry);

@@ -1,0 +1,4 @@
+#include "art/modules.h"
+#include "registry.h"
+
+void RegisterMaps(ContentRegistry*) {}
