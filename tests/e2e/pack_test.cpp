@@ -1,0 +1,99 @@
+// dravlens-pack run as a separate program: create, list, extract, bad usage.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class PackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dravlens-pack-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+
+  // Runs the tool with `arguments`; its exit code, stdout into *out.
+  int Pack(const std::string& arguments, std::string* out = nullptr) {
+    std::string command = "'" DRAVLENS_PACK "' " + arguments + " >'" + Path("stdout") + "' 2>'" +
+                          Path("stderr") + "'";
+    int status = std::system(command.c_str());
+    if (out) *out = ReadText(Path("stdout"));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string folder_;
+};
+
+TEST_F(PackTest, CreateListAndExtract) {
+  std::string tune(70000, '\0');
+  for (size_t i = 0; i < tune.size(); ++i) tune[i] = static_cast<char>((i * 7919) % 251);
+  std::filesystem::create_directory(Path("art"));
+  WriteText(Path("art/tick.tga"), "tick picture");
+  WriteText(Path("tune.mod"), tune);
+  WriteText(Path("empty.wav"), "");
+
+  ASSERT_EQ(Pack("create '" + Path("game.idx") + "' '" + Path("tune.mod") + "' '" + Path("art/tick.tga") +
+                 "' '" + Path("empty.wav") + "'"),
+            0)
+      << ReadText(Path("stderr"));
+  EXPECT_TRUE(std::filesystem::exists(Path("game.dat")));
+
+  std::string listing;
+  ASSERT_EQ(Pack("list '" + Path("game.idx") + "'", &listing), 0);
+  std::istringstream lines(listing);
+  std::vector<std::string> names;
+  std::string name;
+  uint64_t stored = 0, unpacked = 0, storedTotal = 0;
+  std::vector<uint64_t> sizes;
+  while (lines >> name >> stored >> unpacked) {
+    names.push_back(name);
+    sizes.push_back(unpacked);
+    storedTotal += stored;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"empty.wav", "tick.tga", "tune.mod"}));
+  EXPECT_EQ(sizes, (std::vector<uint64_t>{0, 12, 70000}));
+  EXPECT_EQ(storedTotal, std::filesystem::file_size(Path("game.dat")));
+
+  ASSERT_EQ(Pack("extract '" + Path("game.idx") + "' tune.mod '" + Path("out.mod") + "'"), 0);
+  EXPECT_EQ(ReadText(Path("out.mod")), tune);
+  ASSERT_EQ(Pack("extract '" + Path("game.idx") + "' empty.wav '" + Path("out.wav") + "'"), 0);
+  EXPECT_TRUE(std::filesystem::exists(Path("out.wav")));
+  EXPECT_EQ(ReadText(Path("out.wav")), "");
+
+  EXPECT_EQ(Pack("extract '" + Path("game.idx") + "' missing.tga '" + Path("x") + "'"), 1);
+  EXPECT_EQ(Pack("extract '" + Path("game.idx") + "' tune.mod '" + Path("no/such/dir") + "'"), 1);
+  EXPECT_EQ(Pack("list '" + Path("none.idx") + "'"), 1);
+  EXPECT_EQ(Pack("create '" + Path("b.idx") + "' '" + Path("missing.file") + "'"), 1);
+  WriteText(Path("a_name_longer_than_19"), "x");
+  EXPECT_EQ(Pack("create '" + Path("b.idx") + "' '" + Path("a_name_longer_than_19") + "'"), 1);
+}
+
+TEST_F(PackTest, BadArgumentsExitTwoWithUsage) {
+  for (const char* arguments : {"", "list", "list a.idx b.idx", "extract a.idx name", "create a.idx",
+                                "unpack a.idx", "extract a.idx n o extra"}) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(Pack(arguments), 2);
+    EXPECT_NE(ReadText(Path("stderr")).find("usage"), std::string::npos);
+  }
+}
+
+}  // namespace
