@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,14 +20,16 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// Made once and removed at exit; kept on the heap so it outlives the exit.
 const std::string& Folder() {
-  static std::string folder = [] {
+  static const std::string* folder = [] {
     const char* temp = std::getenv("TMPDIR");
     std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/dravlens-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
+    std::atexit([] { std::filesystem::remove_all(Folder()); });
+    return new std::string(pattern);
   }();
-  return folder;
+  return *folder;
 }
 
 void Write(const std::string& path, const Bytes& bytes) {
