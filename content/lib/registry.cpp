@@ -1,8 +1,8 @@
 #include "registry.h"
 
+#include <filesystem>
 #include <map>
 #include <set>
-#include <sys/stat.h>
 
 #include "archive_writer.h"
 #include "platform/platform.h"
@@ -64,7 +64,8 @@ int GenerateContent(const ContentRegistry& registry, std::vector<GeneratedEntry>
 }
 
 int WriteArchives(const std::vector<GeneratedEntry>& entries, const std::string& graphFolder, std::string* error) {
-  mkdir(graphFolder.c_str(), 0755);
+  std::error_code ignored;
+  std::filesystem::create_directories(graphFolder, ignored);
   std::map<std::string, std::vector<ArchiveEntryData>> archives;
   for (const GeneratedEntry& entry : entries) archives[entry.archive].push_back({entry.name, entry.bytes});
   for (auto& [archive, contents] : archives) {
@@ -110,7 +111,8 @@ void OpenGenerated(const std::string& graphFolder, const std::vector<GeneratedEn
 
 int WritePreviews(const ContentRegistry& registry, const std::vector<GeneratedEntry>& entries,
                   const std::string& graphFolder, const std::string& previewFolder, std::string* error) {
-  mkdir(previewFolder.c_str(), 0755);
+  std::error_code ignored;
+  std::filesystem::create_directories(previewFolder, ignored);
   for (const GeneratedEntry& entry : entries) {
     if (!entry.isPicture) continue;
     std::string stem = previewFolder + "/" + entry.name.substr(0, entry.name.rfind('.'));
