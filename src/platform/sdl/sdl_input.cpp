@@ -1,0 +1,169 @@
+#include "platform/sdl/sdl_input.h"
+
+#include <SDL.h>
+
+namespace {
+struct KeyEntry {
+  SDL_Keycode keycode;
+  GameKey key;
+};
+const KeyEntry kKeys[] = {
+    {SDLK_UP, GameKey::Up},          {SDLK_w, GameKey::Up},
+    {SDLK_DOWN, GameKey::Down},      {SDLK_s, GameKey::Down},
+    {SDLK_LEFT, GameKey::Left},      {SDLK_a, GameKey::Left},
+    {SDLK_RIGHT, GameKey::Right},    {SDLK_d, GameKey::Right},
+    {SDLK_RETURN, GameKey::Start},   {SDLK_KP_ENTER, GameKey::Start},
+    {SDLK_SPACE, GameKey::Start},    {SDLK_F1, GameKey::A},
+    {SDLK_z, GameKey::A},            {SDLK_BACKSPACE, GameKey::A},
+    {SDLK_F2, GameKey::B},           {SDLK_x, GameKey::B},
+    {SDLK_TAB, GameKey::B},          {SDLK_ESCAPE, GameKey::C},
+    {SDLK_p, GameKey::C},
+};
+
+struct ButtonEntry {
+  SDL_GameControllerButton button;
+  GameKey key;
+};
+const ButtonEntry kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, GameKey::Up},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GameKey::Down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GameKey::Left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GameKey::Right},
+    {SDL_CONTROLLER_BUTTON_A, GameKey::Start},
+    {SDL_CONTROLLER_BUTTON_B, GameKey::A},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GameKey::A},
+    {SDL_CONTROLLER_BUTTON_Y, GameKey::B},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GameKey::B},
+    {SDL_CONTROLLER_BUTTON_START, GameKey::C},
+    {SDL_CONTROLLER_BUTTON_BACK, GameKey::C},
+};
+
+// A source: its kind in the top byte, the gamepad's instance id below it, the
+// key, button or stick direction in the low 24 bits.
+enum : uint64_t { kKeyboard = 1, kButton = 2, kStick = 3 };
+
+uint64_t MakeSource(uint64_t kind, int32_t gamepad, uint32_t code) {
+  return kind << 56 | static_cast<uint64_t>(static_cast<uint32_t>(gamepad)) << 24 | (code & 0xFFFFFF);
+}
+
+bool IsGamepadSource(uint64_t source, int32_t gamepad) {
+  uint64_t kind = source >> 56;
+  uint32_t id = static_cast<uint32_t>(source >> 24);
+  return kind != kKeyboard && id == static_cast<uint32_t>(gamepad);
+}
+
+bool KeyHeld(const SdlHeldInputs& inputs, GameKey key) {
+  for (const auto& entry : inputs.held) {
+    if (entry.second == key) return true;
+  }
+  return false;
+}
+
+GameKey StickKey(int axis, int direction) {
+  if (axis == 0) return direction < 0 ? GameKey::Left : GameKey::Right;
+  return direction < 0 ? GameKey::Up : GameKey::Down;
+}
+}  // namespace
+
+SdlKeyMeaning SdlMeaningOfKey(int32_t keycode, bool alt) {
+  SdlKeyMeaning meaning;
+  if (keycode == SDLK_F11 || (alt && (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER))) {
+    meaning.role = SdlKeyRole::ToggleFullscreen;
+    return meaning;
+  }
+  if (keycode == SDLK_F12) {
+    meaning.role = SdlKeyRole::Screenshot;
+    return meaning;
+  }
+  for (const KeyEntry& entry : kKeys) {
+    if (entry.keycode == keycode) {
+      meaning.role = SdlKeyRole::Game;
+      meaning.key = entry.key;
+      return meaning;
+    }
+  }
+  return meaning;
+}
+
+int SdlGameKeyOfButton(int button, GameKey* key) {
+  for (const ButtonEntry& entry : kButtons) {
+    if (entry.button == button) {
+      *key = entry.key;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int32_t SdlKeycodeNamed(const char* name) { return SDL_GetKeyFromName(name); }
+int SdlButtonNamed(const char* name) { return SDL_GameControllerGetButtonFromString(name); }
+
+uint64_t SdlKeyboardSource(int scancode) { return MakeSource(kKeyboard, 0, static_cast<uint32_t>(scancode)); }
+
+uint64_t SdlButtonSource(int32_t gamepad, int button) {
+  return MakeSource(kButton, gamepad, static_cast<uint32_t>(button));
+}
+
+uint64_t SdlStickSource(int32_t gamepad, int axis, int direction) {
+  return MakeSource(kStick, gamepad, static_cast<uint32_t>(axis * 2 + (direction > 0 ? 1 : 0)));
+}
+
+SdlKeyEvent SdlPressInput(SdlHeldInputs* inputs, uint64_t source, GameKey key) {
+  for (const auto& entry : inputs->held) {
+    if (entry.first == source) return SdlKeyEvent::Repeat;
+  }
+  inputs->held.emplace_back(source, key);
+  return SdlKeyEvent::Down;
+}
+
+SdlKeyEvent SdlReleaseInput(SdlHeldInputs* inputs, uint64_t source, GameKey* key) {
+  for (size_t i = 0; i < inputs->held.size(); ++i) {
+    if (inputs->held[i].first != source) continue;
+    GameKey released = inputs->held[i].second;
+    inputs->held.erase(inputs->held.begin() + static_cast<std::ptrdiff_t>(i));
+    if (KeyHeld(*inputs, released)) return SdlKeyEvent::None;
+    *key = released;
+    return SdlKeyEvent::Up;
+  }
+  return SdlKeyEvent::None;
+}
+
+std::vector<GameKey> SdlReleaseGamepad(SdlHeldInputs* inputs, int32_t gamepad) {
+  std::vector<GameKey> released;
+  for (size_t i = 0; i < inputs->held.size();) {
+    if (!IsGamepadSource(inputs->held[i].first, gamepad)) {
+      ++i;
+      continue;
+    }
+    GameKey key;
+    if (SdlReleaseInput(inputs, inputs->held[i].first, &key) == SdlKeyEvent::Up) released.push_back(key);
+  }
+  return released;
+}
+
+int SdlStickDirection(int direction, int value) {
+  if (value >= kStickEnter) return 1;
+  if (value <= -kStickEnter) return -1;
+  if (direction > 0 && value >= kStickLeave) return 1;
+  if (direction < 0 && value <= -kStickLeave) return -1;
+  return 0;
+}
+
+int SdlMoveStick(SdlHeldInputs* inputs, int32_t gamepad, int axis, int* direction, int value,
+                 SdlKeyChange changes[2]) {
+  int next = SdlStickDirection(*direction, value);
+  if (next == *direction) return 0;
+  int count = 0;
+  if (*direction != 0) {
+    GameKey key;
+    if (SdlReleaseInput(inputs, SdlStickSource(gamepad, axis, *direction), &key) == SdlKeyEvent::Up) {
+      changes[count++] = {SdlKeyEvent::Up, key};
+    }
+  }
+  if (next != 0) {
+    GameKey key = StickKey(axis, next);
+    changes[count++] = {SdlPressInput(inputs, SdlStickSource(gamepad, axis, next), key), key};
+  }
+  *direction = next;
+  return count;
+}
