@@ -7,11 +7,19 @@
 #include "resources/pictures.h"
 #include "resources/screen_background.h"
 #include "shell/frame_loop.h"
+#include "terrain/landscape_images.h"
+#include "terrain/terrain_maps.h"
+#include "view/panel_cache.h"
 
 namespace {
 // Every buffer of the table, in its order, with its size in bytes.
 template <class Visit>
 void ForEachBuffer(Visit visit) {
+  visit(ColourMap, 524288);
+  visit(PanelCache, 15488);
+  visit(HeightMap, 262144);
+  visit(SkyImage, 65536);
+  visit(WaterTexture, 32768);
   visit(BackImage, 77440);
   visit(ScreenBackground, 77440);
   visit(FrontPage, 77440);

@@ -1,0 +1,4 @@
+#include "terrain/terrain_maps.h"
+
+uint8_t* HeightMap = nullptr;
+uint16_t* ColourMap = nullptr;

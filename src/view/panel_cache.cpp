@@ -1,0 +1,3 @@
+#include "view/panel_cache.h"
+
+uint16_t* PanelCache = nullptr;

@@ -1,0 +1,227 @@
+// dravlens-map: looks at the maps of the library the way the game builds
+// them, for people who make maps.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "battle/battle_state.h"
+#include "platform/platform.h"
+#include "resources/archive.h"
+#include "shell/buffers.h"
+#include "shell/frame_loop.h"
+#include "shell/random.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "terrain/angle_tables.h"
+#include "terrain/build_terrain.h"
+#include "terrain/heights.h"
+#include "terrain/landscape_images.h"
+#include "terrain/map_record.h"
+#include "terrain/minimap.h"
+#include "terrain/soldier_placement.h"
+#include "terrain/terrain_maps.h"
+#include "view/panel_cache.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: dravlens-map [--data DIR] list           one line a map: number, library entry, record,\n"
+    "                                                sky, cells where a soldier may be placed\n"
+    "       dravlens-map [--data DIR] build N OUTDIR  build map N into heights.png, colours.png,\n"
+    "                                                minimap.png (4x) and terrain.bin (heights,\n"
+    "                                                colours, water texture as a saved game holds them)\n"
+    "       dravlens-map [--data DIR] sheet OUTDIR    previews.png: every map's preview, 9 a row\n"
+    "DIR is the folder that holds Graph/ (default: as the game finds it).\n";
+
+constexpr int kDrawArea = 490 * 490;  // cells a soldier's place is drawn from
+constexpr int kSheetColumns = 9;      // a page of the map selection
+constexpr int kSheetGap = 4;
+constexpr int kPreviewSize = 64;
+
+int Usage(const char* why) {
+  if (why) std::fprintf(stderr, "dravlens-map: %s\n", why);
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+int Failure(const std::string& why) {
+  std::fprintf(stderr, "dravlens-map: %s\n", why.c_str());
+  return 1;
+}
+
+// The game's four archives from DIR/Graph/, the buffers, the tables.
+bool OpenGame(const std::string& dataDir) {
+  std::string folder = dataDir.empty() ? PlatformDataFolder() : dataDir;
+  if (folder.back() != '/') folder += '/';
+  GraphFolder = GraphFolderOf(folder);
+  const char* const names[4][2] = {{"dravlen.idx", "dravlen.dat"},
+                                   {"dravlen1.idx", "dravlen1.dat"},
+                                   {"dravlen2.idx", "dravlen2.dat"},
+                                   {"dravlen3.idx", "dravlen3.dat"}};
+  ResetArchives();
+  for (int slot = 0; slot < 4; ++slot) {
+    OpenArchive(JoinPath(GraphFolder, names[slot][0]).c_str(), JoinPath(GraphFolder, names[slot][1]).c_str(), slot);
+  }
+  LowMemory = 0;
+  ReserveBuffers();
+  if (LowMemory) return false;
+  BuildAngleTables();
+  SetDefaultSettings();
+  GameSettings.teamSizeIndex = 4;  // ten soldiers: the most a map must hold
+  SeedRandom(1);
+  return true;
+}
+
+void CloseGame() {
+  ReleaseTileImages();
+  ReleaseBuffers();
+  ResetArchives();
+}
+
+// The library entry (1 ... 10) and record within it of map n.
+void WhereIs(int32_t n, int* entry, int32_t* record) {
+  int k = 1;
+  while (k < kLibraryEntryCount && MapLibraryIndex[k] <= n) ++k;
+  *entry = k;
+  *record = n - MapLibraryIndex[k - 1];
+}
+
+bool MakeFolder(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  return std::filesystem::is_directory(path, error);
+}
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  PlatformFile* file = PlatformCreateWrite(path.c_str());
+  if (!file) return false;
+  bool ok = PlatformWrite(file, bytes.data(), bytes.size()) == bytes.size();
+  return PlatformClose(file) && ok;
+}
+
+void Append16(std::vector<uint8_t>& out, const uint16_t* values, int count) {
+  for (int i = 0; i < count; ++i) {
+    out.push_back(static_cast<uint8_t>(values[i]));
+    out.push_back(static_cast<uint8_t>(values[i] >> 8));
+  }
+}
+
+// HeightMap, ColourMap and WaterTexture laid out as a saved game's first three blocks.
+std::vector<uint8_t> TerrainBytes() {
+  std::vector<uint8_t> bytes(HeightMap, HeightMap + kMapCells);
+  Append16(bytes, ColourMap, kMapCells);
+  Append16(bytes, WaterTexture, kTilePixels);
+  return bytes;
+}
+
+int List() {
+  int32_t total = CountLibraryMaps();
+  for (int32_t n = 0; n < total; ++n) {
+    int entry = 0;
+    int32_t record = 0;
+    WhereIs(n, &entry, &record);
+    static MapRecord map;
+    if (!LoadMapRecord(n, &map)) {
+      std::printf("%d maplib%d.dat record %d unreadable\n", n, entry, record);
+      continue;
+    }
+    InterpolateHeights(map);
+    for (int pass = 0; pass < 3; ++pass) SmoothHeights();
+    int32_t cells = CountPlaceableCells();
+    std::printf("%d maplib%d.dat record %d sky %d placeable %d cells (%.1f%%)\n", n, entry, record, map.skyId, cells,
+                100.0 * cells / kDrawArea);
+  }
+  return 0;
+}
+
+int Build(const char* number, const std::string& outDir) {
+  char* end = nullptr;
+  long n = std::strtol(number, &end, 10);
+  if (!*number || *end || n < 0 || n > 0x7FFFFFFF) return Usage("N must be a map number");
+  int32_t total = CountLibraryMaps();
+  if (n >= total) return Failure("no map " + std::string(number) + " (the library holds " + std::to_string(total) + ")");
+  if (!MakeFolder(outDir)) return Failure("cannot make " + outDir);
+  static MapRecord map;
+  if (!LoadMapRecord(static_cast<int32_t>(n), &map)) return Failure("map " + std::string(number) + " cannot be read");
+  PlacementResult placed = BuildTerrainFromRecord(map, static_cast<int32_t>(n));
+
+  std::vector<uint16_t> grey(kMapCells);
+  for (int i = 0; i < kMapCells; ++i) {
+    int h = HeightMap[i];
+    grey[i] = static_cast<uint16_t>((h >> 3) << 11 | (h >> 2) << 5 | h >> 3);
+  }
+  std::vector<uint16_t> minimap(kMinimapSize * kMinimapSize);
+  for (int r = 0; r < kMinimapSize; ++r) {
+    for (int u = 0; u < kMinimapSize; ++u) minimap[u + kMinimapSize * r] = PanelCache[kMinimapColumn + u + kPanelWidth * r];
+  }
+  const std::string dir = outDir.back() == '/' ? outDir : outDir + "/";
+  if (!WritePng565((dir + "heights.png").c_str(), grey.data(), kMapSize, kMapSize, 1) ||
+      !WritePng565((dir + "colours.png").c_str(), ColourMap, kMapSize, kMapSize, 1) ||
+      !WritePng565((dir + "minimap.png").c_str(), minimap.data(), kMinimapSize, kMinimapSize, 4) ||
+      !WriteBytes(dir + "terrain.bin", TerrainBytes())) {
+    return Failure("cannot write into " + outDir);
+  }
+  std::printf("map %ld: sky %d, water tile %d; %d soldiers placed %s in %d draws (most for one: %d)\n", n, map.skyId,
+              map.waterTileId, BattleState.soldierCount, placed.strict ? "under the strict rule" : "under a relaxed rule",
+              placed.draws, placed.mostDraws);
+  return 0;
+}
+
+int Sheet(const std::string& outDir) {
+  int32_t total = CountLibraryMaps();
+  if (total == 0) return Failure("the library holds no maps");
+  if (!MakeFolder(outDir)) return Failure("cannot make " + outDir);
+  const int columns = total < kSheetColumns ? total : kSheetColumns;
+  const int rows = (total + kSheetColumns - 1) / kSheetColumns;
+  const int width = kSheetGap + columns * (kPreviewSize + kSheetGap);
+  const int height = kSheetGap + rows * (kPreviewSize + kSheetGap);
+  std::vector<uint16_t> sheet(static_cast<size_t>(width) * height, 0x2104);
+  static MapRecord map;
+  for (int32_t n = 0; n < total; ++n) {
+    if (!LoadMapRecord(n, &map)) continue;
+    const int left = kSheetGap + (n % kSheetColumns) * (kPreviewSize + kSheetGap);
+    const int top = kSheetGap + (n / kSheetColumns) * (kPreviewSize + kSheetGap);
+    for (int y = 0; y < kPreviewSize; ++y) {
+      std::memcpy(&sheet[static_cast<size_t>(top + y) * width + left], &map.preview[kPreviewSize * y],
+                  kPreviewSize * sizeof(uint16_t));
+    }
+  }
+  const std::string dir = outDir.back() == '/' ? outDir : outDir + "/";
+  if (!WritePng565((dir + "previews.png").c_str(), sheet.data(), width, height, 2)) {
+    return Failure("cannot write " + dir + "previews.png");
+  }
+  std::printf("%d maps\n", total);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  std::string dataDir;
+  if (!args.empty() && args[0] == "--data") {
+    if (args.size() < 2 || args[1].empty()) return Usage("--data needs a folder");
+    dataDir = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.empty()) return Usage("missing command");
+  const std::string& command = args[0];
+  if (command == "list" && args.size() != 1) return Usage("list takes no arguments");
+  if (command == "build" && args.size() != 3) return Usage("build takes N OUTDIR");
+  if (command == "sheet" && args.size() != 2) return Usage("sheet takes OUTDIR");
+  if (command != "list" && command != "build" && command != "sheet") return Usage(("unknown command " + command).c_str());
+  if (!OpenGame(dataDir)) {
+    CloseGame();
+    return Failure("not enough memory");
+  }
+  int result = command == "list" ? List() : command == "build" ? Build(args[1].c_str(), args[2]) : Sheet(args[1]);
+  CloseGame();
+  return result;
+}
