@@ -5,33 +5,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "platform/platform.h"
 #include "resources/archive.h"
 
 namespace {
-
-// Made once and removed at exit; kept on the heap so it outlives the exit.
-const std::string& Folder() {
-  static const std::string* folder = [] {
-    const char* temp = std::getenv("TMPDIR");
-    std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/dravlens-fuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    std::atexit([] { std::filesystem::remove_all(Folder()); });
-    return new std::string(pattern);
-  }();
-  return *folder;
-}
-
-void Write(const std::string& path, const uint8_t* bytes, size_t size) {
-  PlatformFile* file = PlatformCreateWrite(path.c_str());
-  if (!file) std::abort();
-  PlatformWrite(file, bytes, size);
-  PlatformClose(file);
-}
 
 uint32_t Le32(const uint8_t* bytes) {
   return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
@@ -60,7 +41,7 @@ void Exercise(const char* name) {
   LoadEntrySlice(name, slice, 0, sizeof slice);
   LoadEntrySlice(name, slice, size > 8 ? size - 8 : 0, sizeof slice);
   LoadEntrySlice(name, slice, size + 1, sizeof slice);
-  ExtractEntry(name, (Folder() + "/out.bin").c_str());
+  ExtractEntry(name, (ScratchFolder() + "/out.bin").c_str());
 }
 
 }  // namespace
@@ -72,14 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   const uint8_t* index = input + 2;
   const uint8_t* data = index + indexSize;
   size_t dataSize = size - 2 - indexSize;
-  std::string indexPath = Folder() + "/a.idx";
-  std::string dataPath = Folder() + "/a.dat";
-  Write(indexPath, index, indexSize);
-  Write(dataPath, data, dataSize);
+  std::string indexPath = ScratchFolder() + "/a.idx";
+  std::string dataPath = ScratchFolder() + "/a.dat";
+  WriteScratchFile(indexPath, index, indexSize);
+  WriteScratchFile(dataPath, data, dataSize);
 
   ResetArchives();
   OpenArchive(indexPath.c_str(), dataPath.c_str(), 0);
-  OpenArchive(indexPath.c_str(), (Folder() + "/none.dat").c_str(), 4);
+  OpenArchive(indexPath.c_str(), (ScratchFolder() + "/none.dat").c_str(), 4);
   for (size_t at = 0; at + kIndexRecordSize <= indexSize && at < 16 * kIndexRecordSize; at += kIndexRecordSize) {
     char name[kIndexNameSize + 1] = {};
     std::memcpy(name, index + at, kIndexNameSize);

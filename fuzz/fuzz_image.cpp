@@ -7,89 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "platform/platform.h"
 #include "resources/archive.h"
 #include "resources/image.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-// Made once and removed at exit; kept on the heap so it outlives the exit.
-const std::string& Folder() {
-  static const std::string* folder = [] {
-    const char* temp = std::getenv("TMPDIR");
-    std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/dravlens-fuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    std::atexit([] { std::filesystem::remove_all(Folder()); });
-    return new std::string(pattern);
-  }();
-  return *folder;
-}
-
-void Write(const std::string& path, const Bytes& bytes) {
-  PlatformFile* file = PlatformCreateWrite(path.c_str());
-  if (!file) std::abort();
-  PlatformWrite(file, bytes.data(), bytes.size());
-  PlatformClose(file);
-}
-
-void PutLe32(Bytes& out, uint32_t v) {
-  for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(v >> (8 * k)));
-}
-
-// A complete tree of depth 8, bit 0 at the root: each stream byte is one byte.
-uint8_t AddNode(Bytes& nodes, int depth, int prefix) {
-  uint8_t node[3];
-  if (depth == 7) {
-    node[0] = static_cast<uint8_t>(prefix);
-    node[1] = static_cast<uint8_t>(prefix | 0x80);
-    node[2] = 3;
-  } else {
-    node[0] = AddNode(nodes, depth + 1, prefix);
-    node[1] = AddNode(nodes, depth + 1, prefix | 1 << depth);
-    node[2] = 0;
-  }
-  nodes.insert(nodes.end(), node, node + 3);
-  return static_cast<uint8_t>(nodes.size() / 3 - 1);
-}
-
-const Bytes& PlainTree() {
-  static Bytes nodes = [] {
-    Bytes made;
-    AddNode(made, 0, 0);
-    return made;
-  }();
-  return nodes;
-}
-
-struct Entry {
-  const char* name;  // in name order
-  const uint8_t* bytes;
-  size_t size;
-};
-
-void WriteArchive(const std::string& indexPath, const std::string& dataPath, const std::vector<Entry>& entries) {
-  Bytes index, data;
-  for (const Entry& e : entries) {
-    char name[kIndexNameSize] = {};
-    std::strncpy(name, e.name, kIndexNameSize - 1);
-    index.insert(index.end(), name, name + kIndexNameSize);
-    PutLe32(index, static_cast<uint32_t>(data.size()));
-    PutLe32(index, static_cast<uint32_t>(kStoredHeaderSize + PlainTree().size() + e.size));
-    data.push_back(static_cast<uint8_t>(PlainTree().size() / kCodeNodeSize));
-    PutLe32(data, static_cast<uint32_t>(e.size));
-    data.insert(data.end(), PlainTree().begin(), PlainTree().end());
-    data.insert(data.end(), e.bytes, e.bytes + e.size);
-  }
-  Write(indexPath, index);
-  Write(dataPath, data);
-}
 
 void CheckImage(int w, int h, size_t entrySize) {
   const uint16_t untouched = 0x5A5A;
@@ -127,9 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   const uint8_t* a = input + 2;
   const uint8_t* b = a + aSize;
   size_t bSize = size - 2 - aSize;
-  std::string indexPath = Folder() + "/i.idx";
-  std::string dataPath = Folder() + "/i.dat";
-  WriteArchive(indexPath, dataPath,
+  std::string indexPath = ScratchFolder() + "/i.idx";
+  std::string dataPath = ScratchFolder() + "/i.dat";
+  WriteFuzzArchive(indexPath, dataPath,
                {{"pic.tga", b, bSize},
                 {"spriteblue.idx", b, bSize},
                 {"spriteblue.raw", a, aSize},

@@ -4,30 +4,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "fuzz_support.h"
 #include "platform/platform.h"
 #include "shell/settings.h"
-
-namespace {
-// Made once and removed at exit; kept on the heap so it outlives the exit.
-const std::string& Home() {
-  static const std::string* home = [] {
-    const char* temp = std::getenv("TMPDIR");
-    std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/dravlens-fuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    std::atexit([] { std::filesystem::remove_all(Home()); });
-    return new std::string(pattern);
-  }();
-  return *home;
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PlatformOptions options;
   options.headless = true;
-  options.homeDir = Home();
+  options.homeDir = ScratchFolder();
   if (PlatformInit(options) != 0) std::abort();
   std::string path = PlatformUserPath(kSettingsFileName);
   FILE* file = std::fopen(path.c_str(), "wb");
