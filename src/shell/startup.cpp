@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include "battle/battle_state.h"
+#include "battle/team_setup.h"
 #include "platform/platform.h"
 #include "resources/archive.h"
 #include "resources/font.h"
@@ -10,6 +12,9 @@
 #include "shell/frame_loop.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "sound/sound.h"
+#include "terrain/angle_tables.h"
+#include "terrain/landscape_images.h"
 
 std::string GraphFolder;
 
@@ -57,16 +62,27 @@ void StartupLoad() {
     return;
   }
   ReserveBuffers();
+  SetBattleDefaults();
   if (LowMemory) return;
   LoadStartupPictures();
+  BuildAngleTables();
   LoadSpriteSets();
   LoadSettings();
+  SetUpTeams(0, GameSettings.teamSizeIndex + 1);
+  ClearProjectiles();
+  BattleState.currentWeapon = 0;
+  InitSound();
+  LoadStartupSoundEffects();
+  SetSoundMode(GameSettings.soundMode);
+  PlayMusic(0);
   FrameStep = 20;
 }
 
 void Shutdown() {
   if (!LowMemory) SaveSettings();
   ReleaseBuffers();
+  ReleaseTileImages();
   FreeFonts();
   for (int slot = 0; slot < 4; ++slot) CloseArchive(slot);
+  ShutdownSound();
 }

@@ -1,6 +1,198 @@
 #include "sound/sound.h"
 
-// Silent until the mixer is in: nothing is loaded, so there is nothing to
-// feed or to start.
-void UpdateSound() {}
-void PlayMusic(int32_t) {}
+#include <mikmod.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+#include "resources/archive.h"
+#include "shell/frame_loop.h"
+
+int32_t activeSoundMode = 1;
+
+const char* const kSoundEffectNames[kStartupEffectCount] = {
+    "click.wav",    "select.wav",  "bazooka.wav", "bomb.wav",    "explode.wav",   "fireball.wav",
+    "grenade.wav",  "laser.wav",   "locker.wav",  "shotgun.wav", "zap.wav",       "teleshoot.wav",
+    "teleland.wav", "pain1.wav",   "pain2.wav",   "scream1.wav", "scream2.wav",
+};
+
+SoundState Sound = {false, {}, nullptr, -1, false, 0, 0, 0};
+
+namespace {
+// Both the file writer and the silent output mix this many bytes per update;
+// at 8-bit mono a byte is a sample (2.97 s at 11025 Hz).
+constexpr uint64_t kFixedBufferSamples = 32768;
+// Between tries to start the mixer: the window stays responsive and a
+// missing device is not probed hundreds of times.
+constexpr uint32_t kMixerRetryPauseMillis = 50;
+
+// Start-up order: teleland (12) goes in before teleshoot (11).
+const int32_t kStartupEffectOrder[kStartupEffectCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8,
+                                                          9, 10, 12, 11, 13, 14, 15, 16};
+
+MDRIVER* SingleDriverFor(PlatformAudioOutput output) {
+  return output == PlatformAudioOutput::WavFile ? &drv_wav : &drv_nos;
+}
+
+// libmikmod keeps its driver and loader lists for the whole process. A
+// driver registered again is skipped; a loader registered again would link
+// the list into a loop, so the MOD loader goes in only when it is not listed.
+void RegisterOutput(PlatformAudioOutput output) {
+  if (output == PlatformAudioOutput::Device) {
+    MikMod_RegisterAllDrivers();
+    md_device = 0;  // the first output the desktop offers
+    return;
+  }
+  MDRIVER* driver = SingleDriverFor(output);
+  MikMod_RegisterDriver(driver);
+  md_device = static_cast<UWORD>(MikMod_DriverFromAlias(driver->Alias));
+}
+
+void RegisterModLoader() {
+  CHAR* loaders = MikMod_InfoLoader();
+  bool listed = loaders && std::strstr(loaders, "MOD (31 instruments)");
+  MikMod_free(loaders);
+  if (!listed) MikMod_RegisterLoader(&load_mod);
+}
+
+// A device may be busy for a moment (another program closing it): keep
+// trying for a second, pumping messages so the window stays alive.
+bool StartMixer(const std::string& parameters) {
+  MarkFrameTime();
+  int failed = MikMod_Init(parameters.c_str());
+  while (failed && MillisSinceMark() < kMixerStartMillis) {
+    PumpMessages(true);
+    PlatformSleep(kMixerRetryPauseMillis);
+    failed = MikMod_Init(parameters.c_str());
+  }
+  if (failed) return false;
+  // A failure here has already closed the library down.
+  if (MikMod_SetNumVoices(-1, kEffectVoices)) return false;
+  if (MikMod_EnableOutput()) {
+    MikMod_Exit();
+    return false;
+  }
+  return true;
+}
+
+void ReleaseMusic() {
+  if (!Sound.music) return;
+  Player_Free(Sound.music);
+  Sound.music = nullptr;
+}
+
+void ReleaseSlot(int32_t slot) {
+  if (!Sound.slots[slot]) return;
+  Sample_Free(Sound.slots[slot]);
+  Sound.slots[slot] = nullptr;
+}
+
+// Renders whole buffers until the recording covers the time counted so far,
+// so its length follows the game's clock (real or virtual) rather than the
+// number of frames.
+void FeedByClock() {
+  uint32_t now = GetTicks();
+  Sound.fedMillis += now - Sound.feedMark;
+  Sound.feedMark = now;
+  uint64_t due = Sound.fedMillis * kMixRate / 1000;
+  while (Sound.renderedSamples < due) {
+    MikMod_Update();
+    Sound.renderedSamples += kFixedBufferSamples;
+  }
+}
+}  // namespace
+
+void InitSound() {
+  if (Sound.mixerRunning) ShutdownSound();
+  std::string wavPath;
+  PlatformAudioOutput output = PlatformAudio(&wavPath);
+  RegisterOutput(output);
+  RegisterModLoader();
+  md_mode = DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX;  // 8-bit mono, no interpolation
+  md_mixfreq = kMixRate;
+  // The file writer takes its output name as a driver parameter.
+  std::string parameters = output == PlatformAudioOutput::WavFile ? "file=" + wavPath : "";
+  Sound = SoundState{false, {}, nullptr, -1, false, 0, 0, 0};
+  Sound.mixerRunning = StartMixer(parameters);
+  md_reverb = 0;
+  md_pansep = 128;
+  Sound.feedByClock = md_driver == &drv_nos || md_driver == &drv_wav;
+  Sound.feedMark = GetTicks();
+}
+
+int LoadSoundEffect(const char* name, int32_t slot) {
+  if (slot < 0 || slot >= kSoundSlotCount) return 0;
+  ReleaseSlot(slot);
+  std::string path = PlatformUserPath(kTempSampleName);
+  if (!ExtractEntry(name, path.c_str())) return 1;
+  if (Sound.mixerRunning) Sound.slots[slot] = Sample_Load(path.c_str());
+  return 1;
+}
+
+void LoadStartupSoundEffects() {
+  for (int32_t slot : kStartupEffectOrder) LoadSoundEffect(kSoundEffectNames[slot], slot);
+}
+
+void PlaySoundEffect(int32_t slot) {
+  if (slot < 0 || slot >= kSoundSlotCount || !Sound.slots[slot] || activeSoundMode == 0) return;
+  Sample_Play(Sound.slots[slot], 0, 0);
+}
+
+void SetSoundMode(int32_t mode) {
+  if (mode < 0 || mode > 2) mode = 2;
+  activeSoundMode = mode;
+  // A loaded module keeps running silently, so it goes on where it was.
+  if (mode != 2) md_musicvolume = 0;
+}
+
+void PlayMusic(int32_t track) {
+  if (activeSoundMode != 2) return;
+  if (track == Sound.musicTrack) {
+    // Already playing: it simply goes on, now audible.
+    if (Sound.music) {
+      md_musicvolume = kMusicVolume;
+      Player_Start(Sound.music);
+    }
+    return;
+  }
+  Sound.musicTrack = track;
+  ReleaseMusic();
+  char name[32];
+  std::snprintf(name, sizeof name, "music%d.mod", static_cast<int>(track));
+  std::string path = PlatformUserPath(kTempModuleName);
+  // A missing or unloadable track leaves silence until another is asked for.
+  if (!ExtractEntry(name, path.c_str()) || !Sound.mixerRunning) return;
+  Player_Stop();
+  Sound.music = Player_Load(path.c_str(), kMusicChannels, 0);
+  if (!Sound.music) return;
+  Sound.music->wrap = 1;
+  md_musicvolume = kMusicVolume;
+  Player_Start(Sound.music);
+}
+
+void UpdateSound() {
+  if (activeSoundMode == 0) {
+    // Nothing is mixed, and the silent time is not made up later.
+    Sound.feedMark = GetTicks();
+    return;
+  }
+  if (!Sound.mixerRunning) return;
+  if (Sound.feedByClock) {
+    FeedByClock();
+  } else {
+    MikMod_Update();
+  }
+}
+
+void ShutdownSound() {
+  if (!Sound.mixerRunning) return;
+  Player_Stop();
+  ReleaseMusic();
+  for (int32_t slot = 0; slot < kSoundSlotCount; ++slot) ReleaseSlot(slot);
+  // The mixer goes too: the file writer completes its header, and the
+  // desktop's audio device is given back before the window closes.
+  MikMod_Exit();
+  Sound.mixerRunning = false;
+}

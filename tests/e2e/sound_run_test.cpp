@@ -1,0 +1,89 @@
+// The game's sound as a player's headless run records it with --audio: the
+// menu tune from start-up in mode 2, silence in mode 1 (nothing plays an
+// effect yet), nothing at all in mode 0.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run_process.h"
+#include "sound_fixtures.h"
+#include "temp_folder.h"
+
+namespace {
+using namespace sound_fixtures;
+
+constexpr size_t kBuffer = 32768;  // samples the wav writer renders per update
+constexpr long kFrames = 200;
+
+std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+class SoundRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A data folder whose only archive holds the start-up effects and the menu tune.
+    std::filesystem::create_directories(data.File("Graph"));
+    std::vector<std::string> args = {DRAVLENS_PACK, "create", data.File("Graph/dravlen2.idx")};
+    for (const char* name : {"click.wav", "select.wav", "teleland.wav"}) {
+      sounds.Write(name, AsText(TinyWav()));
+      args.push_back(sounds.File(name));
+    }
+    sounds.Write("music0.mod", AsText(TinyMod()));
+    args.push_back(sounds.File("music0.mod"));
+    ProcessResult pack = RunProcess(args);
+    ASSERT_EQ(pack.exitCode, 0) << pack.output;
+  }
+  // A run of kFrames frames with the sound mode in settings.dat.
+  ProcessResult Game(int32_t soundMode, const std::string& audio) {
+    const int32_t settings[11] = {0, soundMode, 30, 70, 0, 2, 1, 1, 2, 0, 2};
+    home.Write("settings.dat", std::string(reinterpret_cast<const char*>(settings), sizeof settings));
+    return RunProcess({DRAVLENS_GAME, "--headless", "--home", home.path, "--data", data.path, "--audio", audio,
+                       "--frames", std::to_string(kFrames)});
+  }
+  TempFolder data;
+  TempFolder sounds;
+  TempFolder home;
+};
+
+TEST_F(SoundRun, EachModeRecordsWhatItLetsThrough) {
+  struct Case {
+    int32_t mode;
+    bool music;
+  };
+  const Case cases[] = {{2, true}, {60, true}, {1, false}, {0, false}};
+  for (const Case& c : cases) {
+    ProcessResult run = Game(c.mode, home.File("out.wav"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Recording recording = ReadRecording(home.Read("out.wav"));
+    ASSERT_TRUE(recording.valid) << c.mode;
+    EXPECT_EQ(recording.rate, 11025u);
+    EXPECT_EQ(recording.channels, 1u);
+    EXPECT_EQ(recording.bits, 8u);
+    size_t length = recording.samples.size();
+    size_t sounding = SoundingSamples(recording.samples, 0, length);
+    if (c.mode == 0) {
+      EXPECT_EQ(length, 0u);
+      continue;
+    }
+    // Whole buffers covering the run's own time: frames of 10 ... 30 ms
+    // after a start-up of well under a second.
+    EXPECT_EQ(length % kBuffer, 0u) << c.mode;
+    EXPECT_GE(length, kFrames * 10 * 11025 / 1000) << c.mode;
+    EXPECT_LE(length, (kFrames * 30 + 1000) * 11025 / 1000 + kBuffer) << c.mode;
+    if (c.music) {
+      EXPECT_GT(sounding, length / 2) << c.mode;
+      EXPECT_GT(SoundingSamples(recording.samples, 0, 1000), 900u) << "the tune plays from the start";
+    } else {
+      EXPECT_EQ(sounding, 0u) << c.mode;
+    }
+  }
+}
+
+TEST_F(SoundRun, AnOutputThatCannotBeMadeLeavesTheGameSilent) {
+  ProcessResult run = Game(2, home.File("missing/out.wav"));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_FALSE(std::filesystem::exists(home.File("missing")));
+}
+}  // namespace
