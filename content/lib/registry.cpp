@@ -57,6 +57,10 @@ int GenerateContent(const ContentRegistry& registry, std::vector<GeneratedEntry>
       made.bytes = EncodeTga(made.picture);
     } else {
       made.bytes = entry.make();
+      if (made.bytes.empty()) {
+        *error = entry.name + ": made nothing";
+        return 0;
+      }
     }
     out->push_back(std::move(made));
   }

@@ -68,9 +68,11 @@ std::string PlatformUserFolder() {
   if (!options.homeDir.empty()) {
     folder = options.homeDir;
   } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-    folder = std::string(xdg) + "/dravlens";
+    folder = xdg;
+    folder += "/dravlens";
   } else if (const char* home = std::getenv("HOME"); home && *home) {
-    folder = std::string(home) + "/.local/share/dravlens";
+    folder = home;
+    folder += "/.local/share/dravlens";
   } else {
     folder = ".";
   }
