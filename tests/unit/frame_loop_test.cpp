@@ -6,13 +6,21 @@
 #include "shell/display.h"
 #include "shell/frame_loop.h"
 #include "shell/screens.h"
+#include "shell/startup.h"
 #include "temp_folder.h"
 
 namespace {
-// A headless platform with an optional script, and the game window open.
+// A headless platform with an optional script, the game window open and, for
+// the tests that run single frames, the game loaded as start-up leaves it.
 class FrameLoop : public ::testing::Test {
  protected:
   void Start(const std::string& script = {}, long frames = -1, uint64_t freeMemory = 0) {
+    StartPlatform(script, frames, freeMemory);
+    FindFolders();
+    StartupLoad();
+    loaded = true;
+  }
+  void StartPlatform(const std::string& script = {}, long frames = -1, uint64_t freeMemory = 0) {
     PlatformOptions options;
     options.headless = true;
     options.homeDir = home.path;
@@ -30,11 +38,15 @@ class FrameLoop : public ::testing::Test {
     ASSERT_EQ(OpenGameWindow(), 1);
     ResetFrameLoop();
   }
-  void TearDown() override {
+  void Stop() {
+    if (loaded) Shutdown();
+    loaded = false;
     CloseGameWindow();
     PlatformShutdown();
   }
+  void TearDown() override { Stop(); }
   TempFolder home;
+  bool loaded = false;
 };
 
 TEST_F(FrameLoop, FramesLastThirtyMillisecondsFromTheFirstMark) {
@@ -68,8 +80,7 @@ TEST_F(FrameLoop, MenuIntroWaitsTenButStretchesNoLongerFrame) {
     ScreenId = c.screen;
     ASSERT_TRUE(RunOneFrame());
     EXPECT_EQ(FrameMillis, c.millis) << c.script << " in " << ScreenName(c.screen);
-    CloseGameWindow();
-    PlatformShutdown();
+    Stop();
   }
   Start();
 }
@@ -114,7 +125,7 @@ TEST_F(FrameLoop, AFailedExpectEndsWithExitCodeThree) {
 }
 
 TEST_F(FrameLoop, LowMemoryShowsTheMessageForFiveSecondsAndKeepsTheSettings) {
-  Start({}, -1, 3799999);
+  StartPlatform({}, -1, 3799999);
   RunFrameLoop();
   EXPECT_EQ(LowMemory, 1);
   EXPECT_GE(GetTicks(), 5000u);
@@ -133,7 +144,7 @@ TEST_F(FrameLoop, LowMemoryShowsTheMessageForFiveSecondsAndKeepsTheSettings) {
 }
 
 TEST_F(FrameLoop, EnoughMemoryRunsTheScreensAndWritesTheSettings) {
-  Start({}, 3, 3800000);
+  StartPlatform({}, 3, 3800000);
   RunFrameLoop();
   EXPECT_EQ(LowMemory, 0);
   EXPECT_EQ(home.Read("settings.dat").size(), 44u);
