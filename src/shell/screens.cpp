@@ -1,11 +1,26 @@
 #include "shell/screens.h"
 
+#include "frontend/about.h"
+#include "frontend/fades.h"
+#include "frontend/main_menu.h"
+#include "frontend/map_select.h"
+#include "frontend/settings_screen.h"
+#include "frontend/splash.h"
+
 int32_t ScreenId = Screen::Splash;
 
 void RunScreenFrame(int32_t id) {
   switch (id) {
     // Each screen's frame function is called from here once it exists
     // (case Screen::Splash: SplashFrame(); break; and so on).
+    case Screen::MapSelect: MapSelectFrame(); break;
+    case Screen::Settings: SettingsFrame(); break;
+    case Screen::Splash: SplashFrame(); break;
+    case Screen::MainMenu: MainMenuFrame(); break;
+    case Screen::FadeToMenu: FadeToMenuFrame(); break;
+    case Screen::FadeAndQuit: FadeAndQuitFrame(); break;
+    case Screen::MenuIntro: MenuIntroFrame(); break;
+    case Screen::About: AboutFrame(); break;
     default:
       break;
   }

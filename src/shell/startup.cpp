@@ -2,6 +2,7 @@
 
 #include "battle/battle_state.h"
 #include "battle/team_setup.h"
+#include "frontend/about.h"
 #include "platform/platform.h"
 #include "resources/archive.h"
 #include "resources/font.h"
@@ -15,6 +16,8 @@
 #include "sound/sound.h"
 #include "terrain/angle_tables.h"
 #include "terrain/landscape_images.h"
+#include "view/camera.h"
+#include "view/renderer.h"
 
 std::string GraphFolder;
 
@@ -57,12 +60,16 @@ void StartupLoad() {
   ClearFrameBuffer(0);
   DrawBigText("LOADING..", 16, 100, GetFrameBuffer());
   PumpMessages(true);
+  // Nothing is held yet; afterwards every buffer and tile slot says "not reserved".
+  ReleaseBuffers();
+  ReleaseTileImages();
   if (PlatformAvailableMemory() < kMemoryThreshold) {
     LowMemory = 1;
     return;
   }
   ReserveBuffers();
   SetBattleDefaults();
+  // The weapon catalogue comes here: its own pictures, then the blast sheets.
   if (LowMemory) return;
   LoadStartupPictures();
   BuildAngleTables();
@@ -70,18 +77,21 @@ void StartupLoad() {
   LoadSettings();
   SetUpTeams(0, GameSettings.teamSizeIndex + 1);
   ClearProjectiles();
+  BuildReciprocalTable();
   BattleState.currentWeapon = 0;
   InitSound();
   LoadStartupSoundEffects();
   SetSoundMode(GameSettings.soundMode);
   PlayMusic(0);
   FrameStep = 20;
+  SetCameraStartValues(&Camera, GetFrameBuffer(), DepthBuffer);
 }
 
 void Shutdown() {
   if (!LowMemory) SaveSettings();
   ReleaseBuffers();
   ReleaseTileImages();
+  FreePortrait();
   FreeFonts();
   for (int slot = 0; slot < 4; ++slot) CloseArchive(slot);
   ShutdownSound();

@@ -1,0 +1,3 @@
+#include "battle/blast_sheets.h"
+
+uint16_t* BlastSheets[kBlastSheetCount] = {};

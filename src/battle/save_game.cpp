@@ -1,0 +1,138 @@
+#include "battle/save_game.h"
+
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "battle/battle_state.h"
+#include "platform/platform.h"
+#include "terrain/landscape_images.h"
+#include "terrain/minimap.h"
+#include "terrain/terrain_maps.h"
+#include "view/panel_cache.h"
+
+static_assert(std::endian::native == std::endian::little, "the save file is the state's memory as it stands");
+
+namespace {
+
+constexpr size_t kHeightMapBytes = sizeof(uint8_t) * kMapCells;
+constexpr size_t kColourMapBytes = sizeof(uint16_t) * kMapCells;
+constexpr size_t kWaterTextureBytes = sizeof(uint16_t) * kTilePixels;
+constexpr size_t kAmmoBytes = sizeof BattleState.ammo;
+constexpr size_t kSoldierTableBytes = sizeof BattleState.soldiers;
+constexpr size_t kWordBytes = sizeof(int32_t);
+
+static_assert(kAmmoBytes == 120 && kSoldierTableBytes == 968);
+static_assert(kSaveColourMapAt == kSaveHeightMapAt + kHeightMapBytes);
+static_assert(kSaveWaterTextureAt == kSaveColourMapAt + kColourMapBytes);
+static_assert(kSaveAmmoAt == kSaveWaterTextureAt + kWaterTextureBytes);
+static_assert(kSaveCurrentTeamAt == kSaveAmmoAt + kAmmoBytes);
+static_assert(kSaveSoldiersAt == kSaveCurrentTeamAt + kWordBytes);
+static_assert(kSaveSkyIdAt == kSaveSoldiersAt + kSoldierTableBytes);
+static_assert(kSaveCurrentSoldierAt == kSaveSkyIdAt + kWordBytes);
+static_assert(kSaveSoldierCountAt == kSaveCurrentSoldierAt + kWordBytes);
+static_assert(kSaveGameBytes == kSaveSoldierCountAt + kWordBytes);
+
+struct SaveBlock {
+  void* state;
+  size_t bytes;
+};
+constexpr int kSaveBlockCount = 9;
+
+// The file's blocks in their order, each pointing at the state it holds.
+void SaveBlocks(SaveBlock blocks[kSaveBlockCount]) {
+  blocks[0] = {HeightMap, kHeightMapBytes};
+  blocks[1] = {ColourMap, kColourMapBytes};
+  blocks[2] = {WaterTexture, kWaterTextureBytes};
+  blocks[3] = {BattleState.ammo, kAmmoBytes};
+  blocks[4] = {&BattleState.currentTeam, kWordBytes};
+  blocks[5] = {BattleState.soldiers, kSoldierTableBytes};
+  blocks[6] = {&loadedSkyId, kWordBytes};
+  blocks[7] = {&BattleState.currentSoldier, kWordBytes};
+  blocks[8] = {&BattleState.soldierCount, kWordBytes};
+}
+
+// The landscape buffers come from start-up; without them there is nothing
+// to save into or restore.
+int HaveLandscapeBuffers() { return HeightMap && ColourMap && WaterTexture && SkyImage && PanelCache; }
+
+int32_t WordAt(const uint8_t* file, size_t at) {
+  int32_t value;
+  std::memcpy(&value, file + at, sizeof value);
+  return value;
+}
+
+// The rest of the battle relies on these; a file that breaks them is damaged.
+int SaveIsPlayable(const uint8_t* file) {
+  const int32_t team = WordAt(file, kSaveCurrentTeamAt);
+  const int32_t soldier = WordAt(file, kSaveCurrentSoldierAt);
+  const int32_t count = WordAt(file, kSaveSoldierCountAt);
+  return count >= 2 && count <= 10 && count % 2 == 0 && soldier >= 0 && soldier < count &&
+         (team == Team::Red || team == Team::Blue);
+}
+
+// The whole file in a new buffer the caller frees, or nullptr when it is
+// missing or not exactly a save's size.
+uint8_t* ReadWholeSave() {
+  const std::string path = PlatformUserPath(kSaveGameFileName);
+  PlatformFile* file = PlatformOpenRead(path.c_str());
+  if (!file) return nullptr;
+  uint8_t* bytes = nullptr;
+  if (PlatformFileSize(file) == static_cast<int64_t>(kSaveGameBytes)) {
+    bytes = static_cast<uint8_t*>(std::malloc(kSaveGameBytes));
+    if (bytes && PlatformRead(file, bytes, kSaveGameBytes) != kSaveGameBytes) {
+      std::free(bytes);
+      bytes = nullptr;
+    }
+  }
+  PlatformClose(file);
+  return bytes;
+}
+
+}  // namespace
+
+int SaveGameExists() {
+  const std::string path = PlatformUserPath(kSaveGameFileName);
+  PlatformFile* file = PlatformOpenRead(path.c_str());
+  if (!file) return -1;
+  PlatformClose(file);
+  return 1;
+}
+
+int LoadGame() {
+  if (!HaveLandscapeBuffers()) return 0;
+  // The file is read and checked whole before any of it is taken, so a
+  // damaged save leaves the state exactly as it was.
+  uint8_t* file = ReadWholeSave();
+  if (!file) return 0;
+  if (!SaveIsPlayable(file)) {
+    std::free(file);
+    return 0;
+  }
+  SaveBlock blocks[kSaveBlockCount];
+  SaveBlocks(blocks);
+  size_t at = 0;
+  for (const SaveBlock& block : blocks) {
+    std::memcpy(block.state, file + at, block.bytes);
+    at += block.bytes;
+  }
+  std::free(file);
+  // Names are drawn up to their NUL; the game's own always end within the
+  // 12 bytes, a damaged file's might not.
+  for (Soldier& soldier : BattleState.soldiers) soldier.name[sizeof soldier.name - 1] = '\0';
+  LoadSkyImage(loadedSkyId);
+  BuildMinimap();
+  return 1;
+}
+
+void WriteSaveGame() {
+  if (!HaveLandscapeBuffers()) return;
+  const std::string path = PlatformUserPath(kSaveGameFileName);
+  PlatformFile* file = PlatformCreateReplacing(path.c_str());
+  if (!file) return;
+  SaveBlock blocks[kSaveBlockCount];
+  SaveBlocks(blocks);
+  for (const SaveBlock& block : blocks) PlatformWrite(file, block.state, block.bytes);
+  PlatformClose(file);
+}

@@ -1,0 +1,42 @@
+// The map selection: the library's maps as scaled previews, nine to a page
+// in a 3 x 3 grid, a flickering frame over the chosen one, and "Done" turning
+// it into the battle's landscape before the shop opens.
+//
+// Unlike the other screens it draws its page once and afterwards only what
+// changes (title, arrows, buttons, the selection frame) over the picture the
+// last frame left in the FrameBuffer.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t kMapsPerPage = 9;
+// mapPage's value for "not chosen": the screen opens on selectedMap's page.
+constexpr int32_t kMapPageNotChosen = 9999;
+
+// The chosen map, numbered over the whole library; kept between visits and
+// between games, so a new game opens on the map last played.
+extern int32_t selectedMap;
+// The first map of the page shown (a multiple of 9), or kMapPageNotChosen.
+// The main menu and the settings screen's Done set kMapPageNotChosen.
+extern int32_t mapPage;
+// Maps in the library, counted again whenever a page is built.
+extern int32_t mapCount;
+// The action the last key chose, carried out in the next frame without an
+// action key: 2 Done, 3 Back, -1 none.
+extern int32_t mapPending;
+
+// The frame of ScreenId MapSelect.
+void MapSelectFrame();
+// The background of layout 1 and the previews of the nine maps from mapPage
+// on, each with a black frame; recounts the library first.
+void BuildMapPage();
+// The title, the arrows telling that maps lie above or below the page, and
+// the "Back" and "Done" buttons.
+void DrawMapScreenTop();
+// The frame around `map`'s cell, if the map is on the page shown.
+void DrawMapFrame(int32_t map, uint16_t colour);
+// A width x height picture scaled (nearest neighbour) into the rectangle
+// (x0, y0)-(x1, y1) inclusive, skipping the key colour, clipped to the
+// 176 x 220 screen.
+void DrawScaledKeyed(uint16_t* destination, const uint16_t* picture, int width, int height, int x0, int y0,
+                     int x1, int y1);

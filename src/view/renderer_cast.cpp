@@ -1,0 +1,243 @@
+// The landscape cast. Two edge points walk away from the eye along the view's
+// left and right edges; at every distance step each ray samples the map on
+// the line between them and draws the span its sample rises above the
+// previous top, in the colour of the cell sampled before it.
+//
+// CastLandscapePlain is the cast as the game was written. CastLandscape gives
+// the same pixels and depths in about half the time: the distance steps are
+// worked out once into a table, neighbouring rays step from one sample to the
+// next by one addition, and a ray is dropped as soon as no height the map can
+// hold would show on it any more (which changes nothing: it would never draw
+// again). Only the rays between the first and the last such ray are visited.
+#include <algorithm>
+
+#include "terrain/angle_tables.h"
+#include "terrain/terrain_maps.h"
+#include "view/renderer.h"
+
+namespace {
+constexpr int kMaxRays = kViewSize / 2;
+constexpr int64_t kMapEdge = int64_t{130816} * 1024;  // samples beyond this (in 1/1024 world units) are off the map
+constexpr int32_t kNoCell = -1;
+constexpr int kHighestGround = 255;
+// Distance steps up to kLongestFarLimit: 17 of 64, 188 of 128, 49 of 512, 263 of 1024.
+constexpr int kMaxSteps = 520;
+
+int32_t DistanceStep(int32_t d) { return d < 1000 ? 64 : d < 25000 ? 128 : d < 50000 ? 512 : 1024; }
+
+int32_t CellOf(int64_t x, int64_t y) {
+  return static_cast<int32_t>(((x >> 18) & 511) + kMapSize * ((y >> 18) & 511));
+}
+
+// The frustum's edge points, 63 world units behind the eye, in 1/1024 world units.
+struct Edges {
+  int64_t cosL, sinL, cosR, sinR;
+  int64_t leftX, leftY, rightX, rightY;
+};
+
+Edges StartEdges(const CameraRecord& camera) {
+  const int yaw = camera.yaw & 255;
+  const int left = (yaw + 241) & 255, right = (yaw + 271) & 255;
+  int32_t eyeX = 0, eyeY = 0;
+  EyePosition(camera, &eyeX, &eyeY);
+  Edges e;
+  e.cosL = CosTable[left];
+  e.sinL = SinTable[left];
+  e.cosR = CosTable[right];
+  e.sinR = SinTable[right];
+  e.leftX = int64_t{eyeX} * 1024 - 63 * e.cosL;
+  e.leftY = int64_t{eyeY} * 1024 - 63 * e.sinL;
+  e.rightX = int64_t{eyeX} * 1024 - 63 * e.cosR;
+  e.rightY = int64_t{eyeY} * 1024 - 63 * e.sinR;
+  return e;
+}
+
+void Advance(Edges* e, int32_t step) {
+  e->leftX += step * e->cosL;
+  e->leftY += step * e->sinL;
+  e->rightX += step * e->cosR;
+  e->rightY += step * e->sinR;
+}
+}  // namespace
+
+void CastLandscapePlain(const CameraRecord& camera, int columnsPerRay, int32_t farLimit, const uint16_t* colourMap,
+                        const uint8_t* heightMap) {
+  std::fill_n(camera.depthBuffer, kViewPixels, kNoDepth);
+  farLimit = std::min(farLimit, kLongestFarLimit);
+  const int w = std::clamp(columnsPerRay, 2, 6);
+  const int rows = ViewRows(camera);
+  const int rays = ViewColumns(camera) / w;
+  const int64_t spread = 1024 / rays;
+  int bottom[kMaxRays], writeRow[kMaxRays];
+  int32_t lastCell[kMaxRays];
+  for (int i = 0; i < rays; ++i) {
+    bottom[i] = rows;
+    writeRow[i] = rows - 1;
+    lastCell[i] = kNoCell;
+  }
+  Edges edges = StartEdges(camera);
+  const int64_t eyeTerm = int64_t{camera.eyeHeight} * 1024;
+  int32_t d = -63;
+  while (d <= farLimit) {
+    if (std::none_of(bottom, bottom + rays, [](int b) { return b > 0; })) break;
+    const int32_t step = DistanceStep(d);
+    Advance(&edges, step);
+    d += step;
+    const int64_t base = eyeTerm / d - camera.horizon - 120;
+    const int64_t scale = ReciprocalTable[d >> 6];
+    const int64_t dx = (spread * (edges.rightX - edges.leftX)) >> 10;
+    const int64_t dy = (spread * (edges.rightY - edges.leftY)) >> 10;
+    for (int i = 0; i < rays; ++i) {
+      if (bottom[i] <= 0) continue;
+      const int64_t x = edges.leftX + i * dx, y = edges.leftY + i * dy;
+      if (x < 0 || y < 0 || x > kMapEdge || y > kMapEdge) {
+        if (bottom[i] < rows) bottom[i] = 0;  // it met the map and has left it
+        lastCell[i] = kNoCell;
+        continue;
+      }
+      const int32_t cell = CellOf(x, y);
+      if (cell == lastCell[i]) continue;
+      const int h = heightMap[cell];
+      const int64_t t = std::max<int64_t>(base - ((h * scale) >> 9), 0);
+      if (t < bottom[i]) {
+        if (lastCell[i] == kNoCell) {
+          writeRow[i] = static_cast<int>(t);
+        } else if (h == 0) {
+          writeRow[i] -= bottom[i] - static_cast<int>(t);
+        } else {
+          const uint16_t colour = colourMap[lastCell[i]];
+          for (int n = bottom[i] - static_cast<int>(t); n > 0; --n, --writeRow[i]) {
+            for (int c = 0; c < w; ++c) {
+              camera.pixels[writeRow[i] * kViewSize + w * i + c] = colour;
+              camera.depthBuffer[writeRow[i] * kViewSize + w * i + c] = static_cast<uint32_t>(d);
+            }
+          }
+        }
+        bottom[i] = static_cast<int>(t);
+      }
+      lastCell[i] = cell;
+    }
+  }
+}
+
+namespace {
+// One distance step: its distance, the row of height 0, the height scale, and
+// where ray i samples (left + i * delta).
+struct CastStep {
+  int32_t d;
+  int32_t base;  // held within +-2^30: beyond that every top lies off the screen either way
+  int32_t scale;
+  int32_t reach;  // no ground at this step or later can have its top above this row
+  int64_t leftX, leftY, deltaX, deltaY;
+};
+
+CastStep Steps[kMaxSteps];
+
+int MakeSteps(const CameraRecord& camera, int rays, int32_t farLimit) {
+  const int64_t spread = 1024 / rays;
+  const int64_t eyeTerm = int64_t{camera.eyeHeight} * 1024;
+  Edges edges = StartEdges(camera);
+  int count = 0;
+  for (int32_t d = -63; d <= farLimit && count < kMaxSteps; ++count) {
+    const int32_t step = DistanceStep(d);
+    Advance(&edges, step);
+    d += step;
+    CastStep& s = Steps[count];
+    s.d = d;
+    s.base = static_cast<int32_t>(std::clamp<int64_t>(eyeTerm / d - camera.horizon - 120, -(1 << 30), 1 << 30));
+    s.scale = ReciprocalTable[d >> 6];
+    s.leftX = edges.leftX;
+    s.leftY = edges.leftY;
+    s.deltaX = (spread * (edges.rightX - edges.leftX)) >> 10;
+    s.deltaY = (spread * (edges.rightY - edges.leftY)) >> 10;
+  }
+  int32_t reach = 1 << 30;
+  for (int k = count - 1; k >= 0; --k) {
+    const int32_t highestTop = std::max(Steps[k].base - ((kHighestGround * Steps[k].scale) >> 9), 0);
+    reach = std::min(reach, highestTop);
+    Steps[k].reach = reach;
+  }
+  return count;
+}
+
+template <int W>
+void PaintSpan(uint16_t* pixels, uint32_t* depths, int fromRow, int rowCount, uint16_t colour, uint32_t d) {
+  for (int r = fromRow; r > fromRow - rowCount; --r) {
+    for (int c = 0; c < W; ++c) {
+      pixels[r * kViewSize + c] = colour;
+      depths[r * kViewSize + c] = d;
+    }
+  }
+}
+
+struct RayState {
+  int32_t bottom;
+  int32_t writeRow;
+  int32_t lastCell;
+};
+
+template <int W>
+void CastRays(const CameraRecord& camera, int32_t farLimit, const uint16_t* colourMap, const uint8_t* heightMap) {
+  const int rays = ViewColumns(camera) / W;
+  const int rows = ViewRows(camera);
+  const int stepCount = MakeSteps(camera, rays, farLimit);
+  RayState state[kMaxRays];
+  for (int i = 0; i < rays; ++i) state[i] = {rows, rows - 1, kNoCell};
+  int first = 0, last = rays - 1;  // the rays still able to draw lie between these
+  for (int k = 0; k < stepCount; ++k) {
+    const CastStep& s = Steps[k];
+    while (first <= last && state[first].bottom <= s.reach) ++first;
+    while (last >= first && state[last].bottom <= s.reach) --last;
+    if (first > last) return;
+    int64_t x = s.leftX + first * s.deltaX, y = s.leftY + first * s.deltaY;
+    for (int i = first; i <= last; ++i, x += s.deltaX, y += s.deltaY) {
+      RayState& r = state[i];
+      if (r.bottom <= s.reach) continue;
+      if (static_cast<uint64_t>(x) > static_cast<uint64_t>(kMapEdge) ||
+          static_cast<uint64_t>(y) > static_cast<uint64_t>(kMapEdge)) {
+        if (r.bottom < rows) r.bottom = 0;
+        r.lastCell = kNoCell;
+        continue;
+      }
+      const int32_t cell = CellOf(x, y);
+      const int h = heightMap[cell];
+      const int32_t top = s.base - ((h * s.scale) >> 9);
+      // One test for "rises above the last top" and "a new cell": both are
+      // rarely true, and a same-cell sample changes nothing else.
+      if ((top < r.bottom) & (cell != r.lastCell)) {
+        const int t = std::max(top, 0);
+        if (r.lastCell == kNoCell) {
+          r.writeRow = t;
+        } else if (h == 0) {
+          r.writeRow -= r.bottom - t;
+        } else {
+          PaintSpan<W>(camera.pixels + W * i, camera.depthBuffer + W * i, r.writeRow, r.bottom - t,
+                       colourMap[r.lastCell], static_cast<uint32_t>(s.d));
+          r.writeRow -= r.bottom - t;
+        }
+        r.bottom = t;
+      }
+      r.lastCell = cell;
+    }
+  }
+}
+}  // namespace
+
+void CastLandscape(const CameraRecord& camera, int columnsPerRay, int32_t farLimit, const uint16_t* colourMap,
+                   const uint8_t* heightMap) {
+  std::fill_n(camera.depthBuffer, kViewPixels, kNoDepth);
+  farLimit = std::min(farLimit, kLongestFarLimit);
+  switch (columnsPerRay) {
+    case 2:
+      CastRays<2>(camera, farLimit, colourMap, heightMap);
+      break;
+    case 4:
+      CastRays<4>(camera, farLimit, colourMap, heightMap);
+      break;
+    case 6:
+      CastRays<6>(camera, farLimit, colourMap, heightMap);
+      break;
+    default:
+      CastLandscapePlain(camera, columnsPerRay, farLimit, colourMap, heightMap);
+  }
+}

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "battle/battle_state.h"
+#include "battle/save_game.h"
+#include "platform/platform.h"
+#include "terrain/landscape_images.h"
+#include "terrain/terrain_maps.h"
+#include "terrain_test_support.h"
+#include "view/panel_cache.h"
+
+namespace {
+
+constexpr size_t kFileBytes = 820304;
+constexpr uint16_t kSavedSky = 0x7BE0;
+
+// The parts of the state a save holds, and a few it must leave alone.
+struct Snapshot {
+  std::vector<uint8_t> heights;
+  std::vector<uint16_t> colours, water, sky, panel;
+  std::vector<uint8_t> battle;  // the whole BattleState record
+  int32_t skyId;
+
+  static Snapshot Take() {
+    Snapshot s;
+    s.heights.assign(HeightMap, HeightMap + kMapCells);
+    s.colours.assign(ColourMap, ColourMap + kMapCells);
+    s.water.assign(WaterTexture, WaterTexture + kTilePixels);
+    s.sky.assign(SkyImage, SkyImage + kSkyWidth * kSkyHeight);
+    s.panel.assign(PanelCache, PanelCache + kPanelWidth * kPanelHeight);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&BattleState);
+    s.battle.assign(bytes, bytes + sizeof BattleState);
+    s.skyId = loadedSkyId;
+    return s;
+  }
+  bool operator==(const Snapshot&) const = default;
+};
+
+int32_t Word(const std::string& file, size_t at) {
+  int32_t value;
+  std::memcpy(&value, file.data() + at, 4);
+  return value;
+}
+
+void PutWord(std::string* file, size_t at, int32_t value) { std::memcpy(file->data() + at, &value, 4); }
+
+class SaveGame : public GameBuffersTest {
+ protected:
+  void SetUp() override {
+    GameBuffersTest::SetUp();
+    PlatformOptions options;
+    options.headless = true;
+    options.homeDir = home.path;
+    ASSERT_EQ(PlatformInit(options), 0);
+    OpenTestArchive(data, {{"sky4.tga", PlainTga(kSkyWidth, kSkyHeight, kSavedSky)}});
+  }
+  void TearDown() override {
+    PlatformShutdown();
+    GameBuffersTest::TearDown();
+  }
+
+  // A battle on its third Blue turn: every saved block holds its own pattern.
+  void FillBattle(uint8_t seed) {
+    for (int i = 0; i < kMapCells; ++i) {
+      HeightMap[i] = static_cast<uint8_t>(i * 7 + seed);
+      ColourMap[i] = static_cast<uint16_t>(i * 13 + seed);
+    }
+    for (int i = 0; i < kTilePixels; ++i) WaterTexture[i] = static_cast<uint16_t>(i * 5 + seed);
+    for (int t = 0; t < kTeamCount; ++t) {
+      for (int w = 0; w < kWeaponCount; ++w) BattleState.ammo[t][w] = t * 100 + w + seed;
+    }
+    auto* soldiers = reinterpret_cast<uint8_t*>(BattleState.soldiers);
+    for (size_t i = 0; i < sizeof BattleState.soldiers; ++i) soldiers[i] = static_cast<uint8_t>(i * 3 + seed);
+    for (Soldier& soldier : BattleState.soldiers) soldier.name[11] = '\0';  // as every name the game gives
+    BattleState.currentTeam = Team::Blue;
+    BattleState.currentSoldier = 5;
+    BattleState.soldierCount = 6;
+    loadedSkyId = 4;
+  }
+
+  // Values outside the file that a resume must either set or leave alone.
+  void FillUnsaved() {
+    BattleState.phase = BattlePhase::WalkTab;
+    BattleState.outcome = BattleOutcome::Victory;
+    BattleState.currentWeapon = 9;
+    BattleState.money[Team::Red] = 321;
+    BattleState.money[Team::Blue] = 654;
+    BattleState.windStrength = 11;
+    BattleState.lastSoldier[Team::Red] = 2;
+  }
+
+  TempFolder home, data;
+};
+
+TEST_F(SaveGame, TheFileIsTheBlocksInTheirOrder) {
+  FillBattle(1);
+  WriteSaveGame();
+  const std::string file = home.Read("savegame.dat");
+  ASSERT_EQ(file.size(), kFileBytes);
+  EXPECT_EQ(std::memcmp(file.data(), HeightMap, 262144), 0);
+  EXPECT_EQ(std::memcmp(file.data() + 262144, ColourMap, 524288), 0);
+  EXPECT_EQ(std::memcmp(file.data() + 786432, WaterTexture, 32768), 0);
+  EXPECT_EQ(Word(file, 819200), BattleState.ammo[Team::Red][0]);
+  EXPECT_EQ(Word(file, 819200 + 15 * 4), BattleState.ammo[Team::Blue][0]);
+  EXPECT_EQ(Word(file, 819316), BattleState.ammo[Team::Blue][14]);
+  EXPECT_EQ(Word(file, 819320), Team::Blue);
+  EXPECT_EQ(std::memcmp(file.data() + 819324, BattleState.soldiers, 968), 0);
+  EXPECT_EQ(Word(file, 820292), 4);
+  EXPECT_EQ(Word(file, 820296), 5);
+  EXPECT_EQ(Word(file, 820300), 6);
+}
+
+TEST_F(SaveGame, LoadingGivesBackTheSavedBattle) {
+  FillBattle(1);
+  FillUnsaved();
+  WriteSaveGame();
+  const Snapshot saved = Snapshot::Take();
+
+  FillBattle(99);
+  loadedSkyId = 7;
+  ASSERT_EQ(LoadGame(), 1);
+  const Snapshot loaded = Snapshot::Take();
+  EXPECT_EQ(loaded.heights, saved.heights);
+  EXPECT_EQ(loaded.colours, saved.colours);
+  EXPECT_EQ(loaded.water, saved.water);
+  EXPECT_EQ(std::memcmp(BattleState.soldiers, &saved.battle[offsetof(BattleStateRecord, soldiers)], 968), 0);
+  EXPECT_EQ(BattleState.ammo[Team::Red][3], 1 + 3);
+  EXPECT_EQ(BattleState.ammo[Team::Blue][14], 1 + 114);
+  EXPECT_EQ(BattleState.currentTeam, Team::Blue);
+  EXPECT_EQ(BattleState.currentSoldier, 5);
+  EXPECT_EQ(BattleState.soldierCount, 6);
+
+  // The sky and the minimap are made again from what was loaded.
+  EXPECT_EQ(loadedSkyId, 4);
+  EXPECT_EQ(SkyImage[0], kSavedSky);
+  EXPECT_EQ(SkyImage[kSkyWidth * kSkyHeight - 1], kSavedSky);
+  ASSERT_NE(HeightMap[0], 0);
+  EXPECT_EQ(PanelCache[132], ColourMap[0]);
+  EXPECT_EQ(PanelCache[175 + 43 * kPanelWidth], ColourMap[500 + 500 * kMapSize]);
+
+  EXPECT_EQ(BattleState.money[Team::Red], 321);
+  EXPECT_EQ(BattleState.money[Team::Blue], 654);
+  EXPECT_EQ(BattleState.windStrength, 11);
+  EXPECT_EQ(BattleState.lastSoldier[Team::Red], 2);
+}
+
+TEST_F(SaveGame, SavingAgainReplacesTheFileWholeAndLeavesNothingBeside) {
+  FillBattle(1);
+  WriteSaveGame();
+  ASSERT_EQ(LoadGame(), 1);
+  FillBattle(2);
+  WriteSaveGame();
+  const std::string file = home.Read("savegame.dat");
+  ASSERT_EQ(file.size(), kFileBytes);
+  EXPECT_EQ(static_cast<uint8_t>(file[0]), 2);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(home.path)) {
+    ++files;
+    EXPECT_EQ(entry.path().filename(), "savegame.dat");
+  }
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(SaveGame, ExistsOnlyWhenTheFileCanBeOpened) {
+  EXPECT_EQ(SaveGameExists(), -1);
+  EXPECT_EQ(LoadGame(), 0);
+  EXPECT_FALSE(home.Exists("savegame.dat"));  // looking for it made none
+  home.Write("savegame.dat", "");
+  EXPECT_EQ(SaveGameExists(), 1);
+}
+
+TEST_F(SaveGame, ADamagedFileIsRefusedAndChangesNothing) {
+  FillBattle(1);
+  WriteSaveGame();
+  const std::string good = home.Read("savegame.dat");
+  struct Case {
+    const char* what;
+    size_t size;      // the file's length (cut or padded)
+    size_t at;        // a word to change, or 0
+    int32_t value;
+  };
+  const Case cases[] = {
+      {"empty", 0, 0, 0},
+      {"one byte short", kFileBytes - 1, 0, 0},
+      {"one byte long", kFileBytes + 1, 0, 0},
+      {"half a file", kFileBytes / 2, 0, 0},
+      {"no soldiers", kFileBytes, 820300, 0},
+      {"a team of none and one", kFileBytes, 820300, 1},
+      {"odd count", kFileBytes, 820300, 7},
+      {"more than two teams of five", kFileBytes, 820300, 12},
+      {"negative count", kFileBytes, 820300, -2},
+      {"soldier past the count", kFileBytes, 820296, 6},
+      {"negative soldier", kFileBytes, 820296, -1},
+      {"team 2", kFileBytes, 819320, 2},
+      {"team -1", kFileBytes, 819320, -1},
+  };
+  FillBattle(50);
+  FillUnsaved();
+  const Snapshot before = Snapshot::Take();
+  for (const Case& c : cases) {
+    std::string file = good;
+    file.resize(c.size, '\x01');
+    if (c.at) PutWord(&file, c.at, c.value);
+    home.Write("savegame.dat", file);
+    EXPECT_EQ(LoadGame(), 0) << c.what;
+    EXPECT_TRUE(Snapshot::Take() == before) << c.what;
+  }
+}
+
+TEST_F(SaveGame, TheEdgesOfEachRangeLoad) {
+  FillBattle(1);
+  WriteSaveGame();
+  const std::string good = home.Read("savegame.dat");
+  struct Case {
+    int32_t count, soldier, team;
+  };
+  for (const Case& c : {Case{2, 0, 0}, Case{2, 1, 1}, Case{10, 9, 0}, Case{10, 0, 1}}) {
+    std::string file = good;
+    PutWord(&file, 820300, c.count);
+    PutWord(&file, 820296, c.soldier);
+    PutWord(&file, 819320, c.team);
+    home.Write("savegame.dat", file);
+    ASSERT_EQ(LoadGame(), 1) << c.count << " " << c.soldier << " " << c.team;
+    EXPECT_EQ(BattleState.soldierCount, c.count);
+    EXPECT_EQ(BattleState.currentSoldier, c.soldier);
+    EXPECT_EQ(BattleState.currentTeam, c.team);
+  }
+}
+
+TEST_F(SaveGame, ANameWithoutItsEndIsCutToElevenCharacters) {
+  FillBattle(1);
+  WriteSaveGame();
+  std::string file = home.Read("savegame.dat");
+  std::memset(&file[819324 + 88], 'X', 12);  // the second slot's name
+  home.Write("savegame.dat", file);
+  ASSERT_EQ(LoadGame(), 1);
+  EXPECT_STREQ(BattleState.soldiers[1].name, "XXXXXXXXXXX");
+  EXPECT_EQ(BattleState.soldiers[1].facing, Word(file, 819324 + 88 + 12));
+}
+
+}  // namespace
