@@ -28,6 +28,15 @@ void AddBytes(ContentRegistry* registry, const std::string& archive, const std::
   registry->entries.push_back(std::move(entry));
 }
 
+void AddCheckedBytes(ContentRegistry* registry, const std::string& archive, const std::string& name,
+                     std::function<int(std::vector<uint8_t>*, std::string*)> make) {
+  ContentEntry entry;
+  entry.archive = archive;
+  entry.name = name;
+  entry.makeChecked = std::move(make);
+  registry->entries.push_back(std::move(entry));
+}
+
 void AddPreview(ContentRegistry* registry, const std::string& name, std::function<Picture()> draw) {
   registry->previews.push_back({name, std::move(draw)});
 }
@@ -55,6 +64,12 @@ int GenerateContent(const ContentRegistry& registry, std::vector<GeneratedEntry>
         return 0;
       }
       made.bytes = EncodeTga(made.picture);
+    } else if (entry.makeChecked) {
+      std::string why;
+      if (!entry.makeChecked(&made.bytes, &why)) {
+        *error = entry.name + ": " + why;
+        return 0;
+      }
     } else {
       made.bytes = entry.make();
       if (made.bytes.empty()) {

@@ -15,6 +15,9 @@ struct ContentEntry {
   PictureFormat format;                          // pictures only
   std::function<Picture()> draw;                 // pictures only
   std::function<std::vector<uint8_t>()> make;    // everything else
+  // Instead of make, for entries that check what they make: 0 with a reason
+  // fails the whole generation.
+  std::function<int(std::vector<uint8_t>*, std::string*)> makeChecked;
 };
 
 // Extra looks at finished content (a font's sample sheet, a map sheet): run
@@ -33,6 +36,8 @@ void AddPicture(ContentRegistry* registry, const std::string& archive, const std
                 const PictureFormat& format, std::function<Picture()> draw);
 void AddBytes(ContentRegistry* registry, const std::string& archive, const std::string& name,
               std::function<std::vector<uint8_t>()> make);
+void AddCheckedBytes(ContentRegistry* registry, const std::string& archive, const std::string& name,
+                     std::function<int(std::vector<uint8_t>*, std::string*)> make);
 void AddPreview(ContentRegistry* registry, const std::string& name, std::function<Picture()> draw);
 
 // Every module's entries (content/art/).

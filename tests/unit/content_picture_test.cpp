@@ -133,3 +133,31 @@ TEST(GeneratedContent, EveryPictureKeepsItsKeyRule) {
   }
 }
 }  // namespace
+
+namespace {
+TEST(GeneratedContent, AnEntryThatFailsItsCheckFailsTheGeneration) {
+  struct Case {
+    const char* what;
+    void (*add)(ContentRegistry*);
+  };
+  const Case cases[] = {
+      {"a failed check",
+       [](ContentRegistry* r) {
+         AddCheckedBytes(r, "dravlen3", "bad.dat", [](std::vector<uint8_t>*, std::string* why) {
+           *why = "too little land";
+           return 0;
+         });
+       }},
+      {"nothing made", [](ContentRegistry* r) { AddBytes(r, "dravlen2", "bad.dat", [] { return std::vector<uint8_t>{}; }); }},
+  };
+  for (const Case& c : cases) {
+    ContentRegistry registry;
+    AddBytes(&registry, "dravlen2", "good.dat", [] { return std::vector<uint8_t>{1, 2, 3}; });
+    c.add(&registry);
+    std::vector<GeneratedEntry> entries;
+    std::string error;
+    EXPECT_EQ(GenerateContent(registry, &entries, &error), 0) << c.what;
+    EXPECT_EQ(error.rfind("bad.dat: ", 0), 0u) << c.what << ": " << error;
+  }
+}
+}  // namespace
