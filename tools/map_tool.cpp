@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@
 #include "terrain/minimap.h"
 #include "terrain/soldier_placement.h"
 #include "terrain/terrain_maps.h"
+#include "view/camera.h"
 #include "view/panel_cache.h"
+#include "view/renderer.h"
 
 namespace {
 
@@ -34,12 +37,21 @@ const char kUsage[] =
     "                                                minimap.png (4x) and terrain.bin (heights,\n"
     "                                                colours, water texture as a saved game holds them)\n"
     "       dravlens-map [--data DIR] sheet OUTDIR    previews.png: every map's preview, 9 a row\n"
+    "       dravlens-map [--data DIR] view N OUT.png [--look X Y] [--yaw A] [--eye-height E] [--back B]\n"
+    "                                   [--horizon H] [--detail D] [--on-soldier K]\n"
+    "                                                the 3D view of map N (176 x 176) from the camera's start\n"
+    "                                                values changed by the options; --on-soldier K frames soldier\n"
+    "                                                K (0 ... 9) as the battle does (--yaw turns it first)\n"
+    "       dravlens-map [--data DIR] orbit N OUTDIR  yaw000.png ... yaw224.png: map N seen as a soldier\n"
+    "                                                at its centre is, from 8 sides\n"
     "DIR is the folder that holds Graph/ (default: as the game finds it).\n";
 
 constexpr int kDrawArea = 490 * 490;  // cells a soldier's place is drawn from
 constexpr int kSheetColumns = 9;      // a page of the map selection
 constexpr int kSheetGap = 4;
 constexpr int kPreviewSize = 64;
+constexpr int kOrbitViews = 8;
+constexpr int32_t kMapCentre = kMapSize * kWorldUnitsPerCell / 2;
 
 int Usage(const char* why) {
   if (why) std::fprintf(stderr, "dravlens-map: %s\n", why);
@@ -69,6 +81,7 @@ bool OpenGame(const std::string& dataDir) {
   ReserveBuffers();
   if (LowMemory) return false;
   BuildAngleTables();
+  BuildReciprocalTable();
   SetDefaultSettings();
   GameSettings.teamSizeIndex = 4;  // ten soldiers: the most a map must hold
   SeedRandom(1);
@@ -197,6 +210,148 @@ int Sheet(const std::string& outDir) {
   return 0;
 }
 
+// The options of `view`; each changes the camera only when given.
+struct ViewOptions {
+  std::optional<int32_t> lookX, lookY, yaw, eyeHeight, back, horizon, detail, soldier;
+};
+
+bool ParseNumber(const std::string& text, long lowest, long highest, int32_t* value) {
+  char* end = nullptr;
+  const long n = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end || n < lowest || n > highest) return false;
+  *value = static_cast<int32_t>(n);
+  return true;
+}
+
+// Empty when the options after `view N OUT.png` make sense, else what is wrong.
+std::string ParseViewOptions(const std::vector<std::string>& args, size_t first, ViewOptions* options) {
+  struct Single {
+    const char* name;
+    std::optional<int32_t>* value;
+    long lowest, highest;
+  };
+  // The game's own ranges, and room for a look-at point a map's width off it.
+  const Single singles[] = {{"--yaw", &options->yaw, 0, 255},           {"--eye-height", &options->eyeHeight, 0, 65535},
+                            {"--back", &options->back, 0, 32767},       {"--horizon", &options->horizon, -200, 50},
+                            {"--detail", &options->detail, 5, 70},      {"--on-soldier", &options->soldier, 0, 9}};
+  const long kLookRange = 2L * kMapSize * kWorldUnitsPerCell;
+  for (size_t i = first; i < args.size();) {
+    int32_t x = 0, y = 0;
+    if (args[i] == "--look") {
+      if (i + 2 >= args.size() || !ParseNumber(args[i + 1], -kLookRange / 2, kLookRange - 1, &x) ||
+          !ParseNumber(args[i + 2], -kLookRange / 2, kLookRange - 1, &y)) {
+        return "--look needs X Y in world units, " + std::to_string(-kLookRange / 2) + " ... " +
+               std::to_string(kLookRange - 1);
+      }
+      options->lookX = x;
+      options->lookY = y;
+      i += 3;
+      continue;
+    }
+    const Single* option = nullptr;
+    for (const Single& s : singles) option = args[i] == s.name ? &s : option;
+    if (!option) return "unknown option " + args[i];
+    if (i + 1 >= args.size() || !ParseNumber(args[i + 1], option->lowest, option->highest, &x)) {
+      return std::string(option->name) + " needs a number " + std::to_string(option->lowest) + " ... " +
+             std::to_string(option->highest);
+    }
+    *option->value = x;
+    i += 2;
+  }
+  if (options->soldier && (options->lookX || options->eyeHeight || options->back || options->horizon)) {
+    return "--on-soldier places the camera itself; with it only --yaw and --detail apply";
+  }
+  return {};
+}
+
+// Map `number` of the library, loaded; 0 with a message printed when there is none.
+int LoadMap(const char* number, int32_t* n, MapRecord* map, int* exitCode) {
+  if (!ParseNumber(number, 0, 0x7FFFFFFF, n)) {
+    *exitCode = Usage("N must be a map number");
+    return 0;
+  }
+  const int32_t total = CountLibraryMaps();
+  if (*n >= total) {
+    *exitCode = Failure("no map " + std::string(number) + " (the library holds " + std::to_string(total) + ")");
+    return 0;
+  }
+  if (!LoadMapRecord(*n, map)) {
+    *exitCode = Failure("map " + std::string(number) + " cannot be read");
+    return 0;
+  }
+  return 1;
+}
+
+// The first RenderView of the Camera as placed, the sea at its first drift step.
+int WriteView(uint16_t* pixels, const std::string& path) {
+  ResetRenderer();
+  RenderView();
+  return WritePng565(path.c_str(), pixels, kViewSize, kViewSize, 1);
+}
+
+int View(const char* number, const std::string& outPath, const ViewOptions& options) {
+  static MapRecord map;
+  int32_t n = 0;
+  int exitCode = 0;
+  if (!LoadMap(number, &n, &map, &exitCode)) return exitCode;
+  if (options.soldier) {
+    BuildTerrainFromRecord(map, n);
+  } else {
+    BuildLandscape(map);
+  }
+  static uint16_t pixels[kViewPixels];
+  SetCameraStartValues(&Camera, pixels, DepthBuffer);
+  if (options.soldier) {
+    const int32_t k = *options.soldier;
+    if (k >= BattleState.soldierCount) {
+      return Failure("map " + std::string(number) + " has no soldier " + std::to_string(k));
+    }
+    if (options.yaw) BattleState.soldiers[k].aimHeading = *options.yaw;
+    PlaceCameraOnSoldier(&Camera, k);
+    FrameSoldier(k);
+  } else {
+    if (options.lookX) Camera.lookX = *options.lookX;
+    if (options.lookY) Camera.lookY = *options.lookY;
+    if (options.yaw) Camera.yaw = *options.yaw;
+    if (options.eyeHeight) Camera.eyeHeight = *options.eyeHeight;
+    if (options.back) Camera.backDistance = *options.back;
+    if (options.horizon) Camera.horizon = *options.horizon;
+  }
+  if (options.detail) GameSettings.detail = *options.detail;
+  if (!WriteView(pixels, outPath)) return Failure("cannot write " + outPath);
+  std::printf("map %d: look %d %d, yaw %d, eye height %d, back %d, horizon %d, detail %d\n", n, Camera.lookX,
+              Camera.lookY, Camera.yaw, Camera.eyeHeight, Camera.backDistance, Camera.horizon, GameSettings.detail);
+  return 0;
+}
+
+// A soldier standing at the map's centre, framed as the battle frames it,
+// turned to eight headings: the eye circles the centre 24000 world units out.
+int Orbit(const char* number, const std::string& outDir) {
+  static MapRecord map;
+  int32_t n = 0;
+  int exitCode = 0;
+  if (!LoadMap(number, &n, &map, &exitCode)) return exitCode;
+  if (!MakeFolder(outDir)) return Failure("cannot make " + outDir);
+  BuildLandscape(map);
+  Soldier& centre = BattleState.soldiers[0];
+  centre = {};
+  centre.x = centre.y = kMapCentre;
+  centre.z = HeightMap[CellIndex(kMapCentre, kMapCentre)];
+  static uint16_t pixels[kViewPixels];
+  const std::string dir = outDir.back() == '/' ? outDir : outDir + "/";
+  for (int i = 0; i < kOrbitViews; ++i) {
+    centre.aimHeading = kAngleSteps / kOrbitViews * i;
+    SetCameraStartValues(&Camera, pixels, DepthBuffer);
+    PlaceCameraOnSoldier(&Camera, 0);
+    FrameSoldier(0);
+    char name[16];
+    std::snprintf(name, sizeof name, "yaw%03d.png", centre.aimHeading);
+    if (!WriteView(pixels, dir + name)) return Failure("cannot write " + dir + name);
+  }
+  std::printf("map %d: %d views around its centre\n", n, kOrbitViews);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -216,12 +371,25 @@ int main(int argc, char** argv) {
   if (command == "list" && args.size() != 1) return Usage("list takes no arguments");
   if (command == "build" && args.size() != 3) return Usage("build takes N OUTDIR");
   if (command == "sheet" && args.size() != 2) return Usage("sheet takes OUTDIR");
-  if (command != "list" && command != "build" && command != "sheet") return Usage(("unknown command " + command).c_str());
+  if (command == "view" && args.size() < 3) return Usage("view takes N OUT.png and options");
+  if (command == "orbit" && args.size() != 3) return Usage("orbit takes N OUTDIR");
+  ViewOptions viewOptions;
+  if (command == "view") {
+    const std::string wrong = ParseViewOptions(args, 3, &viewOptions);
+    if (!wrong.empty()) return Usage(wrong.c_str());
+  }
+  if (command != "list" && command != "build" && command != "sheet" && command != "view" && command != "orbit") {
+    return Usage(("unknown command " + command).c_str());
+  }
   if (!OpenGame(dataDir)) {
     CloseGame();
     return Failure("not enough memory");
   }
-  int result = command == "list" ? List() : command == "build" ? Build(args[1].c_str(), args[2]) : Sheet(args[1]);
+  int result = command == "list"    ? List()
+               : command == "build" ? Build(args[1].c_str(), args[2])
+               : command == "sheet" ? Sheet(args[1])
+               : command == "view"  ? View(args[1].c_str(), args[2], viewOptions)
+                                    : Orbit(args[1].c_str(), args[2]);
   CloseGame();
   return result;
 }

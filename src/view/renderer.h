@@ -52,7 +52,8 @@ void RenderView();
 
 void DrawSky(const CameraRecord& camera, const uint16_t* skyImage);
 // Fills the DepthBuffer with kNoDepth and casts the landscape into the view;
-// sea cells stay empty. A far limit beyond kLongestFarLimit counts as that. The fast form gives exactly the pixels and depths of
+// sea cells stay empty, and a far limit beyond kLongestFarLimit counts as
+// that. CastLandscape gives exactly the pixels and depths of
 // CastLandscapePlain, which is written the way the game describes the cast.
 void CastLandscape(const CameraRecord& camera, int columnsPerRay, int32_t farLimit, const uint16_t* colourMap,
                    const uint8_t* heightMap);

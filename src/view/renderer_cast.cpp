@@ -10,6 +10,7 @@
 // hold would show on it any more (which changes nothing: it would never draw
 // again). Only the rays between the first and the last such ray are visited.
 #include <algorithm>
+#include <climits>
 
 #include "terrain/angle_tables.h"
 #include "terrain/terrain_maps.h"
@@ -136,6 +137,8 @@ CastStep Steps[kMaxSteps];
 int MakeSteps(const CameraRecord& camera, int rays, int32_t farLimit) {
   const int64_t spread = 1024 / rays;
   const int64_t eyeTerm = int64_t{camera.eyeHeight} * 1024;
+  // The one division of each step, in 32 bits whenever the eye's term fits (it always does in a battle).
+  const bool narrow = eyeTerm >= INT32_MIN && eyeTerm <= INT32_MAX;
   Edges edges = StartEdges(camera);
   int count = 0;
   for (int32_t d = -63; d <= farLimit && count < kMaxSteps; ++count) {
@@ -144,7 +147,8 @@ int MakeSteps(const CameraRecord& camera, int rays, int32_t farLimit) {
     d += step;
     CastStep& s = Steps[count];
     s.d = d;
-    s.base = static_cast<int32_t>(std::clamp<int64_t>(eyeTerm / d - camera.horizon - 120, -(1 << 30), 1 << 30));
+    const int64_t eyeRow = narrow ? static_cast<int32_t>(eyeTerm) / d : eyeTerm / d;
+    s.base = static_cast<int32_t>(std::clamp<int64_t>(eyeRow - camera.horizon - 120, -(1 << 30), 1 << 30));
     s.scale = ReciprocalTable[d >> 6];
     s.leftX = edges.leftX;
     s.leftY = edges.leftY;
