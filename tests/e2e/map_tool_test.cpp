@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "map_tool_fixture.h"
 #include "png_read.h"
 #include "resources/archive.h"
 #include "run_process.h"
@@ -28,25 +29,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// A one-colour picture in the archives' TGA form; `colour` survives the
-// game's conversion exactly.
-Bytes PlainTga(int w, int h, uint16_t colour) {
-  Bytes file(18 + 768 + static_cast<size_t>(w) * h, 0);
-  file[1] = 1;
-  file[2] = 1;
-  file[6] = 1;
-  file[7] = 24;
-  file[12] = static_cast<uint8_t>(w);
-  file[13] = static_cast<uint8_t>(w >> 8);
-  file[14] = static_cast<uint8_t>(h);
-  file[15] = static_cast<uint8_t>(h >> 8);
-  file[16] = 8;
-  file[18] = static_cast<uint8_t>((colour & 31) << 3);
-  file[19] = static_cast<uint8_t>((colour >> 5 & 63) << 2);
-  file[20] = static_cast<uint8_t>((colour >> 11) << 3);
-  return file;
-}
 
 // Two maps: a round island (sand and grass) and a ridge (rock), sky 2 and 4.
 MapRecord TestMap(int which) {
@@ -69,44 +51,15 @@ MapRecord TestMap(int which) {
   return record;
 }
 
-class MapToolTest : public ::testing::Test {
+// One colour a picture: the tiles' ramps, skies 2 and 4, the water.
+std::vector<uint16_t> PlainTile(int number) {
+  const uint16_t ramps[10] = {0xEF55, 0xC64F, 0x9CC8, 0x7BEF, 0xFFFF, 0x4C62, 0x3BA4, 0x6B4D, 0x8C71, 0xF7BE};
+  return {ramps[number - 1]};
+}
+
+class MapToolTest : public MapToolFixture {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directories(data.File("Graph"));
-    Bytes library;
-    for (int which = 0; which < 2; ++which) {
-      Bytes stored(kMapRecordBytes);
-      EncodeMapRecord(TestMap(which), stored.data());
-      library.insert(library.end(), stored.begin(), stored.end());
-    }
-    std::vector<std::string> files = {"maplib1.dat", "sky2.tga", "sky4.tga", "tile11.tga"};
-    Write("maplib1.dat", library);
-    Write("sky2.tga", PlainTga(kSkyWidth, kSkyHeight, 0x5D1F));
-    Write("sky4.tga", PlainTga(kSkyWidth, kSkyHeight, 0x2945));
-    Write("tile11.tga", PlainTga(kTileSize, kTileSize, 0x1A7F));
-    const uint16_t ramps[10] = {0xEF55, 0xC64F, 0x9CC8, 0x7BEF, 0xFFFF, 0x4C62, 0x3BA4, 0x6B4D, 0x8C71, 0xF7BE};
-    for (int i = 0; i < 10; ++i) {
-      std::string name = "tile" + std::to_string(i + 1) + ".tga";
-      Write(name, PlainTga(kTileSize, kTileSize, ramps[i]));
-      files.push_back(name);
-    }
-    std::vector<std::string> pack = {DRAVLENS_PACK, "create", data.File("Graph/dravlen3.idx")};
-    for (const std::string& f : files) pack.push_back(sources.File(f));
-    ProcessResult made = RunProcess(pack);
-    ASSERT_EQ(made.exitCode, 0) << made.output;
-  }
-
-  void Write(const std::string& name, const Bytes& bytes) const {
-    sources.Write(name, std::string(bytes.begin(), bytes.end()));
-  }
-
-  ProcessResult Map(const std::vector<std::string>& args) const {
-    std::vector<std::string> all = {DRAVLENS_MAP, "--data", data.path};
-    all.insert(all.end(), args.begin(), args.end());
-    return RunProcess(all);
-  }
-
-  TempFolder data, sources, out;
+  void SetUp() override { MakeData({TestMap(0), TestMap(1)}, {{0x5D1F}, {0x2945}, {0x1A7F}, PlainTile}); }
 };
 
 // The game's buffers and the test's archive, for building maps here too.

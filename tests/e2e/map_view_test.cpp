@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/battle_state.h"
+#include "map_tool_fixture.h"
 #include "png_read.h"
 #include "resources/archive.h"
 #include "run_process.h"
@@ -26,34 +27,6 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-// A picture in the archives' colour-mapped TGA form: vertical bands of the
-// given colours, each of which survives the game's conversion exactly.
-Bytes BandedTga(int w, int h, const std::vector<uint16_t>& colours) {
-  Bytes file(18 + 768 + static_cast<size_t>(w) * h, 0);
-  file[1] = 1;
-  file[2] = 1;
-  file[6] = 1;  // 256 palette entries
-  file[7] = 24;
-  file[12] = static_cast<uint8_t>(w);
-  file[13] = static_cast<uint8_t>(w >> 8);
-  file[14] = static_cast<uint8_t>(h);
-  file[15] = static_cast<uint8_t>(h >> 8);
-  file[16] = 8;
-  for (size_t i = 0; i < colours.size(); ++i) {
-    file[18 + 3 * i] = static_cast<uint8_t>((colours[i] & 31) << 3);
-    file[19 + 3 * i] = static_cast<uint8_t>((colours[i] >> 5 & 63) << 2);
-    file[20 + 3 * i] = static_cast<uint8_t>((colours[i] >> 11) << 3);
-  }
-  const size_t pixels = 18 + 768;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      file[pixels + static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(x * colours.size() / w);
-    }
-  }
-  return file;
-}
 
 // Two maps: hills around a lake and a ridge between two seas; skies 2 and 4.
 MapRecord TestMap(int which) {
@@ -77,44 +50,18 @@ MapRecord TestMap(int which) {
   return record;
 }
 
-class MapViewTest : public ::testing::Test {
+// Two bands a tile, so the cast's texture steps show; more for the skies.
+std::vector<uint16_t> BandedTile(int number) {
+  const uint16_t ramps[10] = {0xEF55, 0xC64F, 0x9CC8, 0x7BEF, 0xFFFF, 0x4C62, 0x3BA4, 0x6B4D, 0x8C71, 0xF7BE};
+  return {ramps[number - 1], static_cast<uint16_t>(ramps[number - 1] ^ 0x0841)};
+}
+
+class MapViewTest : public MapToolFixture {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(data.File("Graph"));
-    Bytes library;
-    for (int which = 0; which < 2; ++which) {
-      Bytes stored(kMapRecordBytes);
-      EncodeMapRecord(TestMap(which), stored.data());
-      library.insert(library.end(), stored.begin(), stored.end());
-    }
-    std::vector<std::string> files = {"maplib1.dat", "sky2.tga", "sky4.tga", "tile11.tga"};
-    Write("maplib1.dat", library);
-    Write("sky2.tga", BandedTga(kSkyWidth, kSkyHeight, {0x5D1F, 0x7E7F, 0x3A9F, 0x94BF}));
-    Write("sky4.tga", BandedTga(kSkyWidth, kSkyHeight, {0x2945, 0x4A69, 0x18E3}));
-    Write("tile11.tga", BandedTga(kTileSize, kTileSize, {0x1A7F, 0x127A, 0x2B1F}));
-    const uint16_t ramps[10] = {0xEF55, 0xC64F, 0x9CC8, 0x7BEF, 0xFFFF, 0x4C62, 0x3BA4, 0x6B4D, 0x8C71, 0xF7BE};
-    for (int i = 0; i < 10; ++i) {
-      const std::string name = "tile" + std::to_string(i + 1) + ".tga";
-      Write(name, BandedTga(kTileSize, kTileSize, {ramps[i], static_cast<uint16_t>(ramps[i] ^ 0x0841)}));
-      files.push_back(name);
-    }
-    std::vector<std::string> pack = {DRAVLENS_PACK, "create", data.File("Graph/dravlen3.idx")};
-    for (const std::string& f : files) pack.push_back(sources.File(f));
-    const ProcessResult made = RunProcess(pack);
-    ASSERT_EQ(made.exitCode, 0) << made.output;
+    MakeData({TestMap(0), TestMap(1)},
+             {{0x5D1F, 0x7E7F, 0x3A9F, 0x94BF}, {0x2945, 0x4A69, 0x18E3}, {0x1A7F, 0x127A, 0x2B1F}, BandedTile});
   }
-
-  void Write(const std::string& name, const Bytes& bytes) const {
-    sources.Write(name, std::string(bytes.begin(), bytes.end()));
-  }
-
-  ProcessResult Map(const std::vector<std::string>& args) const {
-    std::vector<std::string> all = {DRAVLENS_MAP, "--data", data.path};
-    all.insert(all.end(), args.begin(), args.end());
-    return RunProcess(all);
-  }
-
-  TempFolder data, sources, out;
 };
 
 // The game as the tool sets it up (ten soldiers a map, random seed 1), with
