@@ -27,7 +27,6 @@
 
 namespace {
 
-
 // Two maps: hills around a lake and a ridge between two seas; skies 2 and 4.
 MapRecord TestMap(int which) {
   MapRecord record = {};
