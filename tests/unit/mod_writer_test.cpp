@@ -6,22 +6,10 @@
 #include <vector>
 
 #include "mod_writer.h"
+#include "mikmod_silent.h"
 #include "temp_folder.h"
 
 namespace {
-// libmikmod hangs when a loader is registered twice in one process (drivers
-// are checked), and the game's sound code registers the same loader.
-void UseMikMod() {
-  char* loaders = MikMod_InfoLoader();
-  bool registered = loaders && std::strstr(loaders, "31 instruments");
-  MikMod_free(loaders);
-  if (!registered) MikMod_RegisterLoader(&load_mod);
-  MikMod_RegisterDriver(&drv_nos);
-  md_device = MikMod_DriverFromAlias(const_cast<CHAR*>("nosound"));
-  md_mode = DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX;
-  md_mixfreq = 11025;
-}
-
 // One looped instrument as number 1, a one-shot as number 17, one pattern
 // played twice.
 ModSong TinySong() {
@@ -130,7 +118,7 @@ TEST(ModWriter, LibMikModLoadsTheModule) {
   ASSERT_EQ(EncodeMod(TinySong(), &bytes, &error), 1) << error;
   TempFolder folder;
   folder.Write("tiny.mod", std::string(bytes.begin(), bytes.end()));
-  UseMikMod();
+  UseSilentMikMod();
   ASSERT_EQ(MikMod_Init(""), 0) << MikMod_strerror(MikMod_errno);
   MODULE* module = Player_Load(folder.File("tiny.mod").c_str(), 4, 0);
   ASSERT_NE(module, nullptr) << MikMod_strerror(MikMod_errno);

@@ -9,22 +9,10 @@
 
 #include "art/modules.h"
 #include "registry.h"
+#include "mikmod_silent.h"
 #include "temp_folder.h"
 
 namespace {
-// libmikmod hangs when a loader is registered twice in one process (drivers
-// are checked), and the game's sound code registers the same loader.
-void UseMikMod() {
-  char* loaders = MikMod_InfoLoader();
-  bool registered = loaders && std::strstr(loaders, "31 instruments");
-  MikMod_free(loaders);
-  if (!registered) MikMod_RegisterLoader(&load_mod);
-  MikMod_RegisterDriver(&drv_nos);
-  md_device = MikMod_DriverFromAlias(const_cast<CHAR*>("nosound"));
-  md_mode = DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX;
-  md_mixfreq = 11025;
-}
-
 class MusicContent : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -81,7 +69,7 @@ int FirstTempo(const std::vector<uint8_t>& mod) {
 
 TEST_F(MusicContent, EveryTuneLoadsAndPlaysAsLongAsItsOrderSays) {
   TempFolder folder;
-  UseMikMod();
+  UseSilentMikMod();
   ASSERT_EQ(MikMod_Init(""), 0) << MikMod_strerror(MikMod_errno);
   for (int track = 0; track < 9; ++track) {
     SCOPED_TRACE("music" + std::to_string(track));
