@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "battle/battle_state.h"
+#include "core/settings.h"
 #include "shell/buffers.h"
-#include "shell/settings.h"
 #include "terrain/angle_tables.h"
 #include "terrain/heights.h"
 #include "terrain/landscape_images.h"

@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "core/display.h"
+#include "core/frame_clock.h"
 #include "platform/platform.h"
-#include "shell/display.h"
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
 
@@ -31,7 +32,7 @@ void BM_StartupToFirstSplashFrame(benchmark::State& state) {
   for (auto _ : state) {
     PlatformInit(options);
     OpenGameWindow();
-    ResetFrameLoop();
+    ResetQuitState();
     FindFolders();
     StartupLoad();
     PrepareFirstFrame();

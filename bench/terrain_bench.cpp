@@ -11,19 +11,20 @@
 
 #include "archive_writer.h"
 #include "battle/battle_state.h"
+#include "battle/build_terrain.h"
+#include "battle/soldier_placement.h"
 #include "battle/team_setup.h"
+#include "core/random.h"
+#include "core/settings.h"
 #include "picture.h"
 #include "resources/archive.h"
 #include "shell/buffers.h"
-#include "shell/random.h"
-#include "shell/settings.h"
 #include "terrain/angle_tables.h"
-#include "terrain/build_terrain.h"
 #include "terrain/colours.h"
 #include "terrain/heights.h"
 #include "terrain/landscape_images.h"
 #include "terrain/map_record.h"
-#include "terrain/soldier_placement.h"
+#include "view/panel_cache.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void BM_BuildTerrain(benchmark::State& state) {
   Typical();
   SeedRandom(1);
   for (auto _ : state) {
-    if (BuildTerrain(0) != 1) state.SkipWithError("the map did not load");
+    if (BuildTerrain(0, PanelCache) != 1) state.SkipWithError("the map did not load");
     benchmark::ClobberMemory();
   }
 }

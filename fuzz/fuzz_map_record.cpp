@@ -11,16 +11,17 @@
 #include <vector>
 
 #include "battle/battle_state.h"
+#include "battle/build_terrain.h"
+#include "core/random.h"
+#include "core/settings.h"
 #include "fuzz_support.h"
 #include "platform/platform.h"
 #include "resources/archive.h"
 #include "shell/buffers.h"
-#include "shell/random.h"
-#include "shell/settings.h"
 #include "terrain/angle_tables.h"
-#include "terrain/build_terrain.h"
 #include "terrain/landscape_images.h"
 #include "terrain/map_record.h"
+#include "view/panel_cache.h"
 
 namespace {
 
@@ -70,17 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
 
   const int32_t total = CountLibraryMaps();
   if (total < 1 || total != 1 + static_cast<int32_t>(size / kMapRecordBytes)) std::abort();
-  if (BuildTerrain(0) != 1) std::abort();
+  if (BuildTerrain(0, PanelCache) != 1) std::abort();
   CheckBuilt();
   MapRecord loaded;
   for (int32_t n = 1; n < total && n < 4; ++n) {
     if (LoadMapRecord(n, &loaded) != 1) std::abort();
   }
   if (total > 1) {
-    if (BuildTerrain(total - 1) != 1) std::abort();
+    if (BuildTerrain(total - 1, PanelCache) != 1) std::abort();
     CheckBuilt();
   }
-  if (LoadMapRecord(total, &loaded) != 0 || BuildTerrain(total) != 0) std::abort();
+  if (LoadMapRecord(total, &loaded) != 0 || BuildTerrain(total, PanelCache) != 0) std::abort();
   ResetArchives();
   return 0;
 }

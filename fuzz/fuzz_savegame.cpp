@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "shell/buffers.h"
 #include "terrain/angle_tables.h"
+#include "view/panel_cache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static std::vector<uint8_t> before(sizeof BattleState);
   std::memcpy(before.data(), &BattleState, sizeof BattleState);
-  if (LoadGame()) {
+  if (LoadGame(PanelCache)) {
     int32_t count = BattleState.soldierCount;
     if (count < 2 || count > 10 || count % 2 != 0) std::abort();
     if (BattleState.currentSoldier < 0 || BattleState.currentSoldier >= count) std::abort();

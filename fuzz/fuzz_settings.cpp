@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/settings.h"
 #include "fuzz_support.h"
 #include "platform/platform.h"
-#include "shell/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PlatformOptions options;

@@ -9,20 +9,21 @@
 #include <vector>
 
 #include "battle/battle_state.h"
+#include "battle/build_terrain.h"
+#include "battle/soldier_placement.h"
+#include "core/frame_clock.h"
+#include "core/random.h"
+#include "core/settings.h"
 #include "platform/platform.h"
 #include "resources/archive.h"
 #include "shell/buffers.h"
-#include "shell/frame_loop.h"
-#include "shell/random.h"
-#include "shell/settings.h"
 #include "shell/startup.h"
 #include "terrain/angle_tables.h"
-#include "terrain/build_terrain.h"
+#include "terrain/build_landscape.h"
 #include "terrain/heights.h"
 #include "terrain/landscape_images.h"
 #include "terrain/map_record.h"
 #include "terrain/minimap.h"
-#include "terrain/soldier_placement.h"
 #include "terrain/terrain_maps.h"
 #include "view/camera.h"
 #include "view/panel_cache.h"
@@ -159,7 +160,7 @@ int Build(const char* number, const std::string& outDir) {
   if (!MakeFolder(outDir)) return Failure("cannot make " + outDir);
   static MapRecord map;
   if (!LoadMapRecord(static_cast<int32_t>(n), &map)) return Failure("map " + std::string(number) + " cannot be read");
-  PlacementResult placed = BuildTerrainFromRecord(map, static_cast<int32_t>(n));
+  PlacementResult placed = BuildTerrainFromRecord(map, static_cast<int32_t>(n), PanelCache);
 
   std::vector<uint16_t> grey(kMapCells);
   for (int i = 0; i < kMapCells; ++i) {
@@ -295,9 +296,9 @@ int View(const char* number, const std::string& outPath, const ViewOptions& opti
   int exitCode = 0;
   if (!LoadMap(number, &n, &map, &exitCode)) return exitCode;
   if (options.soldier) {
-    BuildTerrainFromRecord(map, n);
+    BuildTerrainFromRecord(map, n, PanelCache);
   } else {
-    BuildLandscape(map);
+    BuildLandscape(map, PanelCache);
   }
   static uint16_t pixels[kViewPixels];
   SetCameraStartValues(&Camera, pixels, DepthBuffer);
@@ -332,7 +333,7 @@ int Orbit(const char* number, const std::string& outDir) {
   int exitCode = 0;
   if (!LoadMap(number, &n, &map, &exitCode)) return exitCode;
   if (!MakeFolder(outDir)) return Failure("cannot make " + outDir);
-  BuildLandscape(map);
+  BuildLandscape(map, PanelCache);
   Soldier& centre = BattleState.soldiers[0];
   centre = {};
   centre.x = centre.y = kMapCentre;

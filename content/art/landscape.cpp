@@ -38,14 +38,15 @@
 
 #include "art/modules.h"
 #include "cairo_canvas.h"
+#include "core/frame_clock.h"
 #include "registry.h"
 #include "resources/image.h"
 #include "shell/buffers.h"
-#include "shell/frame_loop.h"
-#include "terrain/build_terrain.h"
+#include "terrain/build_landscape.h"
 #include "terrain/landscape_images.h"
 #include "terrain/map_record.h"
 #include "terrain/terrain_maps.h"
+#include "view/panel_cache.h"
 
 // The painters (landscape_tiles.cpp, landscape_skies.cpp), by row and column
 // of the numbering below, and the noise they share (at the end of this file).
@@ -126,7 +127,7 @@ std::vector<uint16_t> Hillside(const Ramp& ramp) {
   record.skyId = 1;
   record.waterTileId = static_cast<uint16_t>(ramp.waters[0]);
   constexpr int kSide = 2 * kTileSize, kFrom = (kMapSize - kSide) / 2;
-  BuildLandscape(record);
+  BuildLandscape(record, PanelCache);
   std::vector<uint16_t> view(kSide * kSide);
   for (int y = 0; y < kSide; ++y) {
     for (int x = 0; x < kSide; ++x) {

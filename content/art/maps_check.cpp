@@ -6,15 +6,16 @@
 
 #include "art/maps_design.h"
 #include "battle/battle_state.h"
+#include "battle/build_terrain.h"
 #include "battle/team_setup.h"
+#include "core/random.h"
+#include "core/settings.h"
 #include "shell/buffers.h"
-#include "shell/random.h"
-#include "shell/settings.h"
-#include "terrain/build_terrain.h"
 #include "terrain/heights.h"
 #include "terrain/landscape_images.h"
 #include "terrain/rgb565.h"
 #include "terrain/terrain_maps.h"
+#include "view/panel_cache.h"
 
 namespace {
 constexpr int kSoldiersPerTeam = 5;
@@ -107,7 +108,7 @@ int MakePreview(MapRecord* record, int32_t mapNumber, const TileSource& tiles, s
   const int32_t teamSize = GameSettings.teamSizeIndex;
   GameSettings.teamSizeIndex = kSoldiersPerTeam - 1;
   SeedRandom(1);
-  const PlacementResult placed = BuildTerrainFromRecord(*record, mapNumber);
+  const PlacementResult placed = BuildTerrainFromRecord(*record, mapNumber, PanelCache);
   GameSettings.teamSizeIndex = teamSize;
   if (BattleState.soldierCount != 2 * kSoldiersPerTeam || !placed.strict) {
     *why = "the built landscape does not take a full battle";

@@ -10,15 +10,16 @@
 
 #include "art/maps_design.h"
 #include "battle/battle_state.h"
+#include "battle/build_terrain.h"
 #include "cairo_canvas.h"
+#include "core/random.h"
+#include "core/settings.h"
 #include "registry.h"
-#include "shell/random.h"
-#include "shell/settings.h"
-#include "terrain/build_terrain.h"
 #include "terrain/landscape_images.h"
 #include "terrain/map_record.h"
 #include "terrain/rgb565.h"
 #include "terrain/terrain_maps.h"
+#include "view/panel_cache.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ Picture DrawMapsSheet() {
     const int top = mapsTop + (n / kMapColumns) * (kMapLabel + kMapView + kGap);
     static MapRecord record;
     SeedRandom(static_cast<uint32_t>(n + 1));
-    if (!LoadMapRecord(n, &record) || !BuildTerrain(n)) continue;
+    if (!LoadMapRecord(n, &record) || !BuildTerrain(n, PanelCache)) continue;
     DrawLandscape(&sheet, left, top + kMapLabel);
     const bool known = n < static_cast<int>(catalogue.size());
     titles.push_back({std::to_string(n) + "  " + (known ? catalogue[n].name : "?"), {left, top}});

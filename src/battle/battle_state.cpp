@@ -1,6 +1,6 @@
 #include "battle/battle_state.h"
 
-#include "shell/random.h"
+#include "core/random.h"
 #include "terrain/angle_tables.h"
 #include "terrain/terrain_maps.h"
 

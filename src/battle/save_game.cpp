@@ -10,7 +10,6 @@
 #include "terrain/landscape_images.h"
 #include "terrain/minimap.h"
 #include "terrain/terrain_maps.h"
-#include "view/panel_cache.h"
 
 static_assert(std::endian::native == std::endian::little, "the save file is the state's memory as it stands");
 
@@ -55,7 +54,7 @@ void SaveBlocks(SaveBlock blocks[kSaveBlockCount]) {
 
 // The landscape buffers come from start-up; without them there is nothing
 // to save into or restore.
-int HaveLandscapeBuffers() { return HeightMap && ColourMap && WaterTexture && SkyImage && PanelCache; }
+int HaveLandscapeBuffers() { return HeightMap && ColourMap && WaterTexture && SkyImage; }
 
 int32_t WordAt(const uint8_t* file, size_t at) {
   int32_t value;
@@ -100,8 +99,8 @@ int SaveGameExists() {
   return 1;
 }
 
-int LoadGame() {
-  if (!HaveLandscapeBuffers()) return 0;
+int LoadGame(uint16_t* panel) {
+  if (!HaveLandscapeBuffers() || !panel) return 0;
   // The file is read and checked whole before any of it is taken, so a
   // damaged save leaves the state exactly as it was.
   uint8_t* file = ReadWholeSave();
@@ -122,7 +121,7 @@ int LoadGame() {
   // 12 bytes, a damaged file's might not.
   for (Soldier& soldier : BattleState.soldiers) soldier.name[sizeof soldier.name - 1] = '\0';
   LoadSkyImage(loadedSkyId);
-  BuildMinimap();
+  BuildMinimap(panel);
   return 1;
 }
 

@@ -22,15 +22,16 @@ constexpr size_t kSaveGameBytes = 820304;
 
 // 1 when "savegame.dat" can be opened for reading, else -1.
 int SaveGameExists();
-// Restores the saved battle: the landscape, the sky and minimap made from
-// it, the ammunition, the soldier table and whose turn it is (the main menu
-// then resumes it at the fire tab). Everything else (money, wind,
-// projectiles, the turn's flags) keeps what
+// Restores the saved battle: the landscape, the sky and the minimap (into
+// `panel`, see BuildMinimap) made from it, the ammunition, the soldier table
+// and whose turn it is (the main menu then resumes it at the fire tab).
+// Everything else (money, wind, projectiles, the turn's flags) keeps what
 // memory holds; a soldier's name that does not end within its 12 bytes is
-// cut to 11 characters. 1 on success; 0 when the file is missing or damaged (not
-// exactly 820304 bytes, soldierCount not an even 2 ... 10, currentSoldier not
-// below it, currentTeam not 0 or 1): nothing is changed then.
-int LoadGame();
+// cut to 11 characters. 1 on success; 0 without the landscape buffers or a
+// panel, or when the file is missing or damaged (not exactly 820304 bytes,
+// soldierCount not an even 2 ... 10, currentSoldier not below it,
+// currentTeam not 0 or 1): nothing is changed then.
+int LoadGame(uint16_t* panel);
 // Writes the battle as above, replacing the old save only once the new one
 // is complete. Failures are silent.
 void WriteSaveGame();

@@ -2,15 +2,15 @@
 
 #include <cstdlib>
 
+#include "core/display.h"
+#include "core/keys.h"
+#include "core/screen_id.h"
 #include "frontend/front_end.h"
 #include "resources/blit.h"
 #include "resources/font.h"
 #include "resources/image.h"
 #include "resources/pictures.h"
 #include "resources/screen_background.h"
-#include "shell/display.h"
-#include "shell/keys.h"
-#include "shell/screens.h"
 #include "sound/sound.h"
 
 uint16_t* Portrait = nullptr;

@@ -1,10 +1,10 @@
 #include "frontend/fades.h"
 
+#include "core/display.h"
+#include "core/screen_id.h"
 #include "frontend/main_menu.h"
 #include "resources/blit.h"
 #include "resources/pictures.h"
-#include "shell/display.h"
-#include "shell/screens.h"
 
 FadeStateRecord FadeState = {0, 0, 0};
 

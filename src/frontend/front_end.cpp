@@ -1,10 +1,10 @@
 #include "frontend/front_end.h"
 
+#include "core/display.h"
+#include "core/random.h"
 #include "resources/blit.h"
 #include "resources/font.h"
 #include "resources/screen_background.h"
-#include "shell/display.h"
-#include "shell/random.h"
 
 namespace {
 constexpr int kSoftKeyY = 197;

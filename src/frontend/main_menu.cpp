@@ -2,15 +2,16 @@
 
 #include "battle/battle_state.h"
 #include "battle/save_game.h"
+#include "core/display.h"
+#include "core/keys.h"
+#include "core/screen_id.h"
 #include "frontend/front_end.h"
 #include "frontend/map_select.h"
 #include "resources/blit.h"
 #include "resources/font.h"
 #include "resources/pictures.h"
-#include "shell/display.h"
-#include "shell/keys.h"
-#include "shell/screens.h"
 #include "sound/sound.h"
+#include "view/panel_cache.h"
 
 int32_t resumeState = -1;
 MenuStateRecord MenuState = {0, 0, 0};
@@ -65,7 +66,7 @@ void Choose() {
   switch (MenuState.menuCursor) {
     case MenuEntry::NewGame: ScreenId = Screen::Settings; break;
     case MenuEntry::ResumeGame:
-      if (LoadGame()) {
+      if (LoadGame(PanelCache)) {
         ScreenId = Screen::Battle;
         BattleState.phase = BattlePhase::FireTab;
         BattleState.outcome = BattleOutcome::Playing;

@@ -5,19 +5,20 @@
 #include <cstring>
 
 #include "battle/battle_state.h"
+#include "battle/build_terrain.h"
+#include "core/display.h"
+#include "core/frame_clock.h"
+#include "core/keys.h"
+#include "core/screen_id.h"
 #include "frontend/front_end.h"
 #include "resources/archive.h"
 #include "resources/blit.h"
 #include "resources/font.h"
 #include "resources/pictures.h"
 #include "resources/screen_background.h"
-#include "shell/display.h"
-#include "shell/frame_loop.h"
-#include "shell/keys.h"
-#include "shell/screens.h"
 #include "sound/sound.h"
-#include "terrain/build_terrain.h"
 #include "terrain/map_record.h"
+#include "view/panel_cache.h"
 
 int32_t selectedMap = 0;
 int32_t mapPage = kMapPageNotChosen;
@@ -151,7 +152,7 @@ void BuildChosenMap() {
   DrawBigText("GENERATING", 8, 90, GetFrameBuffer());
   DrawBigText("GRAPHICS..", 8, 115, GetFrameBuffer());
   PumpMessages(true);
-  if (!BuildTerrain(selectedMap)) {
+  if (!BuildTerrain(selectedMap, PanelCache)) {
     BuildMapPage();
     DrawMapScreenTop();
     return;

@@ -3,16 +3,16 @@
 #include <cstdio>
 
 #include "battle/battle_state.h"
+#include "core/display.h"
+#include "core/keys.h"
+#include "core/screen_id.h"
+#include "core/settings.h"
 #include "frontend/front_end.h"
 #include "frontend/main_menu.h"
 #include "frontend/map_select.h"
 #include "resources/blit.h"
 #include "resources/font.h"
 #include "resources/screen_background.h"
-#include "shell/display.h"
-#include "shell/keys.h"
-#include "shell/screens.h"
-#include "shell/settings.h"
 #include "sound/sound.h"
 
 // No action is waiting when the screen is first entered.

@@ -2,13 +2,13 @@
 
 #include <cstddef>
 
+#include "core/display.h"
+#include "core/screen_id.h"
 #include "frontend/front_end.h"
 #include "frontend/main_menu.h"
 #include "resources/blit.h"
 #include "resources/font.h"
 #include "resources/pictures.h"
-#include "shell/display.h"
-#include "shell/screens.h"
 #include "view/panel_cache.h"
 
 SplashStateRecord SplashState = {0, 0};

@@ -31,6 +31,7 @@ struct PlatformOptions {
   std::string homeDir;     // empty: $XDG_DATA_HOME/dravlens or ~/.local/share/dravlens
   std::string recordPath;  // desktop: write a recording here
   std::string scriptPath;  // headless: read key events and commands from here
+  std::vector<std::string> screenNames;  // headless: the screens a script's `expect` may name
   std::string audioPath;   // headless: mix all sound into this WAV file
   long frames = -1;        // headless: stop after this many frames; -1 never
   std::vector<std::pair<long, std::string>> shots;  // headless: frame, PNG path

@@ -4,10 +4,10 @@
 #include <type_traits>
 
 #include "battle/blast_sheets.h"
+#include "core/frame_clock.h"
 #include "resources/image.h"
 #include "resources/pictures.h"
 #include "resources/screen_background.h"
-#include "shell/frame_loop.h"
 #include "terrain/landscape_images.h"
 #include "terrain/terrain_maps.h"
 #include "view/panel_cache.h"

@@ -2,9 +2,11 @@
 #include <cstdio>
 #include <string>
 
+#include "core/display.h"
+#include "core/frame_clock.h"
+#include "core/screen_id.h"
 #include "platform/platform.h"
 #include "shell/command_line.h"
-#include "shell/display.h"
 #include "shell/frame_loop.h"
 
 #ifndef DRAVLENS_VERSION
@@ -56,5 +58,6 @@ int main(int argc, char** argv) {
     case CommandLineResult::Run:
       break;
   }
+  options.screenNames = AllScreenNames();
   return RunGame(options);
 }

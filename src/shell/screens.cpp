@@ -7,8 +7,6 @@
 #include "frontend/settings_screen.h"
 #include "frontend/splash.h"
 
-int32_t ScreenId = Screen::Splash;
-
 void RunScreenFrame(int32_t id) {
   switch (id) {
     // Each screen's frame function is called from here once it exists
@@ -23,22 +21,5 @@ void RunScreenFrame(int32_t id) {
     case Screen::About: AboutFrame(); break;
     default:
       break;
-  }
-}
-
-const char* ScreenName(int32_t id) {
-  switch (id) {
-    case Screen::Battle: return "Battle";
-    case Screen::Shop: return "Shop";
-    case Screen::MapSelect: return "MapSelect";
-    case Screen::Settings: return "Settings";
-    case Screen::Splash: return "Splash";
-    case Screen::MainMenu: return "MainMenu";
-    case Screen::FadeToMenu: return "FadeToMenu";
-    case Screen::FadeAndQuit: return "FadeAndQuit";
-    case Screen::MenuIntro: return "MenuIntro";
-    case Screen::About: return "About";
-    case Screen::Quit: return "Quit";
-    default: return nullptr;
   }
 }

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/frame_clock.h"
 #include "platform/platform.h"
 #include "resources/archive.h"
-#include "shell/frame_loop.h"
 
 int32_t activeSoundMode = 1;
 

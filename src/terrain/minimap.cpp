@@ -2,9 +2,8 @@
 
 #include "terrain/landscape_images.h"
 #include "terrain/terrain_maps.h"
-#include "view/panel_cache.h"
 
-void BuildMinimap() {
+void BuildMinimap(uint16_t* panel) {
   for (int r = 0; r < kMinimapSize; ++r) {
     const int my = r * kMapSize / kMinimapSize;
     for (int u = 0; u < kMinimapSize; ++u) {
@@ -12,7 +11,7 @@ void BuildMinimap() {
       const int cell = mx + kMapSize * my;
       const uint16_t pixel =
           HeightMap[cell] != 0 ? ColourMap[cell] : WaterTexture[8 * (u % 16) + kTileSize * 8 * (r % 16)];
-      PanelCache[kMinimapColumn + u + kPanelWidth * r] = pixel;
+      panel[kMinimapColumn + u + kMinimapPanelWidth * r] = pixel;
     }
   }
 }

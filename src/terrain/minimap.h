@@ -2,9 +2,13 @@
 // the panel picture.
 #pragma once
 
-constexpr int kMinimapSize = 44;
-constexpr int kMinimapColumn = 132;  // its first column in PanelCache
+#include <cstdint>
 
-// Samples every 512/44th cell of ColourMap into PanelCache's columns
-// 132 ... 175, rows 0 ... 43; the sea shows WaterTexture.
-void BuildMinimap();
+constexpr int kMinimapSize = 44;
+constexpr int kMinimapColumn = 132;  // its first column in the panel picture
+constexpr int kMinimapPanelWidth = 176;  // pixels a row of the panel picture
+
+// Samples every 512/44th cell of ColourMap into columns 132 ... 175, rows
+// 0 ... 43 of `panel`, a picture kMinimapPanelWidth wide (the battle panel's
+// PanelCache); the sea shows WaterTexture.
+void BuildMinimap(uint16_t* panel);

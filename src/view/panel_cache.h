@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
+#include "terrain/minimap.h"
+
 constexpr int kPanelWidth = 176;
+static_assert(kPanelWidth == kMinimapPanelWidth, "the minimap is drawn into this picture");
 constexpr int kPanelHeight = 44;
 
 extern uint16_t* PanelCache;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/settings.h"
+#include "core/settings.h"
 #include "terrain/angle_tables.h"
 #include "terrain/landscape_images.h"
 #include "terrain/terrain_maps.h"

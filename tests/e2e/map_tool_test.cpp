@@ -8,21 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "battle/soldier_placement.h"
+#include "core/random.h"
+#include "core/settings.h"
 #include "map_tool_fixture.h"
 #include "png_read.h"
 #include "resources/archive.h"
 #include "run_process.h"
 #include "shell/buffers.h"
-#include "shell/random.h"
-#include "shell/settings.h"
 #include "temp_folder.h"
 #include "terrain/angle_tables.h"
-#include "terrain/build_terrain.h"
+#include "terrain/build_landscape.h"
 #include "terrain/heights.h"
 #include "terrain/landscape_images.h"
 #include "terrain/map_record.h"
 #include "terrain/minimap.h"
-#include "terrain/soldier_placement.h"
 #include "terrain/terrain_maps.h"
 #include "view/panel_cache.h"
 
@@ -108,7 +108,7 @@ TEST_F(MapToolTest, BuildWritesTheLandscapeAsTheGameMakesIt) {
   EXPECT_NE(built.output.find("10 soldiers placed under the strict rule"), std::string::npos) << built.output;
 
   InProcessGame game(data.File("Graph/"));
-  BuildLandscape(TestMap(1));
+  BuildLandscape(TestMap(1), PanelCache);
   Bytes expected(HeightMap, HeightMap + kMapCells);
   for (const uint16_t* block : {ColourMap, WaterTexture}) {
     const int count = block == ColourMap ? kMapCells : kTilePixels;

@@ -9,20 +9,22 @@
 #include <vector>
 
 #include "battle/battle_state.h"
+#include "battle/build_terrain.h"
+#include "core/random.h"
+#include "core/settings.h"
 #include "map_tool_fixture.h"
 #include "png_read.h"
 #include "resources/archive.h"
 #include "run_process.h"
 #include "shell/buffers.h"
-#include "shell/random.h"
-#include "shell/settings.h"
 #include "temp_folder.h"
 #include "terrain/angle_tables.h"
-#include "terrain/build_terrain.h"
+#include "terrain/build_landscape.h"
 #include "terrain/landscape_images.h"
 #include "terrain/map_record.h"
 #include "terrain/terrain_maps.h"
 #include "view/camera.h"
+#include "view/panel_cache.h"
 #include "view/renderer.h"
 
 namespace {
@@ -120,7 +122,7 @@ TEST_F(MapViewTest, ViewDrawsTheMapFromTheCameraGiven) {
   InProcessView game(data.File("Graph/"));
   static MapRecord record;
   ASSERT_EQ(LoadMapRecord(1, &record), 1);
-  BuildLandscape(record);
+  BuildLandscape(record, PanelCache);
   SetCameraStartValues(&Camera, game.pixels.data(), DepthBuffer);
   Camera.lookX = 60000;
   Camera.lookY = 70000;
@@ -147,7 +149,7 @@ TEST_F(MapViewTest, WithoutOptionsTheCameraKeepsItsStartValues) {
   InProcessView game(data.File("Graph/"));
   static MapRecord record;
   ASSERT_EQ(LoadMapRecord(0, &record), 1);
-  BuildLandscape(record);
+  BuildLandscape(record, PanelCache);
   SetCameraStartValues(&Camera, game.pixels.data(), DepthBuffer);
   ExpectPicture(out.File("start.png"), game.Draw());
 }
@@ -158,7 +160,7 @@ TEST_F(MapViewTest, OnSoldierFramesTheSoldierAsTheBattleDoes) {
   InProcessView game(data.File("Graph/"));
   static MapRecord record;
   ASSERT_EQ(LoadMapRecord(0, &record), 1);
-  BuildTerrainFromRecord(record, 0);
+  BuildTerrainFromRecord(record, 0, PanelCache);
   BattleState.soldiers[3].aimHeading = 200;
   SetCameraStartValues(&Camera, game.pixels.data(), DepthBuffer);
   PlaceCameraOnSoldier(&Camera, 3);
@@ -177,7 +179,7 @@ TEST_F(MapViewTest, OrbitShowsTheCentreFromEightSides) {
   InProcessView game(data.File("Graph/"));
   static MapRecord record;
   ASSERT_EQ(LoadMapRecord(1, &record), 1);
-  BuildLandscape(record);
+  BuildLandscape(record, PanelCache);
   Soldier& centre = BattleState.soldiers[0];
   centre = {};
   centre.x = centre.y = 65536;

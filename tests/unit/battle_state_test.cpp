@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "battle/battle_state.h"
-#include "shell/random.h"
+#include "core/random.h"
 #include "terrain/angle_tables.h"
 #include "terrain/terrain_maps.h"
 #include "terrain_test_support.h"

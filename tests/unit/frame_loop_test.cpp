@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "core/display.h"
+#include "core/frame_clock.h"
+#include "core/screen_id.h"
 #include "platform/platform.h"
-#include "shell/display.h"
 #include "shell/frame_loop.h"
-#include "shell/screens.h"
 #include "shell/startup.h"
 #include "temp_folder.h"
 
@@ -33,10 +34,11 @@ class FrameLoop : public ::testing::Test {
     if (!script.empty()) {
       home.Write("script.txt", script);
       options.scriptPath = home.File("script.txt");
+      options.screenNames = AllScreenNames();
     }
     ASSERT_EQ(PlatformInit(options), 0);
     ASSERT_EQ(OpenGameWindow(), 1);
-    ResetFrameLoop();
+    ResetQuitState();
   }
   void Stop() {
     if (loaded) Shutdown();

@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "battle/battle_state.h"
+#include "core/display.h"
+#include "core/keys.h"
+#include "core/random.h"
+#include "core/screen_id.h"
+#include "core/settings.h"
 #include "frontend/about.h"
 #include "frontend/fades.h"
 #include "frontend/main_menu.h"
@@ -15,11 +20,6 @@
 #include "platform/platform.h"
 #include "resources/pictures.h"
 #include "resources/screen_background.h"
-#include "shell/display.h"
-#include "shell/keys.h"
-#include "shell/random.h"
-#include "shell/screens.h"
-#include "shell/settings.h"
 #include "sound/sound.h"
 #include "terrain_test_support.h"
 

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <vector>
 
-#include "shell/keys.h"
+#include "core/keys.h"
 
 namespace {
 struct Event {

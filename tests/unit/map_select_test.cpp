@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "battle/battle_state.h"
+#include "core/display.h"
+#include "core/keys.h"
+#include "core/random.h"
+#include "core/screen_id.h"
+#include "core/settings.h"
 #include "frontend/map_select.h"
 #include "platform/platform.h"
 #include "resources/blit.h"
 #include "resources/font.h"
 #include "resources/pictures.h"
 #include "resources/screen_background.h"
-#include "shell/display.h"
-#include "shell/keys.h"
-#include "shell/random.h"
-#include "shell/screens.h"
-#include "shell/settings.h"
 #include "terrain/terrain_maps.h"
 #include "terrain_test_support.h"
 

@@ -7,17 +7,18 @@
 
 #include "art/maps_design.h"
 #include "art/modules.h"
+#include "battle/build_terrain.h"
+#include "core/random.h"
+#include "core/settings.h"
 #include "registry.h"
 #include "resources/archive.h"
 #include "shell/buffers.h"
-#include "shell/random.h"
-#include "shell/settings.h"
 #include "temp_folder.h"
-#include "terrain/build_terrain.h"
 #include "terrain/landscape_images.h"
 #include "terrain/map_record.h"
 #include "terrain/rgb565.h"
 #include "terrain/terrain_maps.h"
+#include "view/panel_cache.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST_F(MapsContent, PreviewIsTheBuiltLandscapeSeenFromAbove) {
   ASSERT_EQ(CountLibraryMaps(), static_cast<int32_t>(records_.size()));
   for (size_t n = 0; n < records_.size(); ++n) {
     SeedRandom(static_cast<uint32_t>(n));
-    ASSERT_EQ(BuildTerrain(static_cast<int32_t>(n)), 1);
+    ASSERT_EQ(BuildTerrain(static_cast<int32_t>(n), PanelCache), 1);
     int wrong = 0;
     for (int py = 0; py < kRecordSize; ++py) {
       for (int px = 0; px < kRecordSize; ++px) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "shell/buffers.h"
-#include "shell/settings.h"
 #include "terrain/angle_tables.h"
 #include "terrain/landscape_images.h"
 #include "terrain/terrain_maps.h"

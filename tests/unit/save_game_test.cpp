@@ -122,7 +122,7 @@ TEST_F(SaveGame, LoadingGivesBackTheSavedBattle) {
 
   FillBattle(99);
   loadedSkyId = 7;
-  ASSERT_EQ(LoadGame(), 1);
+  ASSERT_EQ(LoadGame(PanelCache), 1);
   const Snapshot loaded = Snapshot::Take();
   EXPECT_EQ(loaded.heights, saved.heights);
   EXPECT_EQ(loaded.colours, saved.colours);
@@ -151,7 +151,7 @@ TEST_F(SaveGame, LoadingGivesBackTheSavedBattle) {
 TEST_F(SaveGame, SavingAgainReplacesTheFileWholeAndLeavesNothingBeside) {
   FillBattle(1);
   WriteSaveGame();
-  ASSERT_EQ(LoadGame(), 1);
+  ASSERT_EQ(LoadGame(PanelCache), 1);
   FillBattle(2);
   WriteSaveGame();
   const std::string file = home.Read("savegame.dat");
@@ -167,7 +167,7 @@ TEST_F(SaveGame, SavingAgainReplacesTheFileWholeAndLeavesNothingBeside) {
 
 TEST_F(SaveGame, ExistsOnlyWhenTheFileCanBeOpened) {
   EXPECT_EQ(SaveGameExists(), -1);
-  EXPECT_EQ(LoadGame(), 0);
+  EXPECT_EQ(LoadGame(PanelCache), 0);
   EXPECT_FALSE(home.Exists("savegame.dat"));  // looking for it made none
   home.Write("savegame.dat", "");
   EXPECT_EQ(SaveGameExists(), 1);
@@ -206,7 +206,7 @@ TEST_F(SaveGame, ADamagedFileIsRefusedAndChangesNothing) {
     file.resize(c.size, '\x01');
     if (c.at) PutWord(&file, c.at, c.value);
     home.Write("savegame.dat", file);
-    EXPECT_EQ(LoadGame(), 0) << c.what;
+    EXPECT_EQ(LoadGame(PanelCache), 0) << c.what;
     EXPECT_TRUE(Snapshot::Take() == before) << c.what;
   }
 }
@@ -224,7 +224,7 @@ TEST_F(SaveGame, TheEdgesOfEachRangeLoad) {
     PutWord(&file, 820296, c.soldier);
     PutWord(&file, 819320, c.team);
     home.Write("savegame.dat", file);
-    ASSERT_EQ(LoadGame(), 1) << c.count << " " << c.soldier << " " << c.team;
+    ASSERT_EQ(LoadGame(PanelCache), 1) << c.count << " " << c.soldier << " " << c.team;
     EXPECT_EQ(BattleState.soldierCount, c.count);
     EXPECT_EQ(BattleState.currentSoldier, c.soldier);
     EXPECT_EQ(BattleState.currentTeam, c.team);
@@ -237,7 +237,7 @@ TEST_F(SaveGame, ANameWithoutItsEndIsCutToElevenCharacters) {
   std::string file = home.Read("savegame.dat");
   std::memset(&file[819324 + 88], 'X', 12);  // the second slot's name
   home.Write("savegame.dat", file);
-  ASSERT_EQ(LoadGame(), 1);
+  ASSERT_EQ(LoadGame(PanelCache), 1);
   EXPECT_STREQ(BattleState.soldiers[1].name, "XXXXXXXXXXX");
   EXPECT_EQ(BattleState.soldiers[1].facing, Word(file, 819324 + 88 + 12));
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/headless/script.h"
 
 namespace {
+// The screens the game would hand over; the parser knows none of its own.
+const std::vector<std::string> kScreens = {"MainMenu", "About"};
+
 TEST(ScriptParser, ReadsEveryCommand) {
   Script script;
   std::string error;
@@ -21,7 +25,7 @@ TEST(ScriptParser, ReadsEveryCommand) {
       "6 ms 12\n"
       "\n"
       "9 quit\n";
-  ASSERT_EQ(ParseScript(text, &script, &error), 1) << error;
+  ASSERT_EQ(ParseScript(text, kScreens, &script, &error), 1) << error;
   EXPECT_TRUE(script.haveSeed);
   EXPECT_EQ(script.seed, 1234u);
   struct Want {
@@ -59,6 +63,7 @@ TEST(ScriptParser, BadLinesNameTheirLine) {
       {"-1 down A\n", "line 1:"},
       {"5 up A\n3 up A\n", "line 2:"},
       {"0 expect Nowhere\n", "line 1:"},
+      {"0 expect Battle\n", "line 1:"},  // a real screen, but not one handed over
       {"0 quit now\n", "line 1:"},
       {"ms\n", "line 1:"},
       {"ms fast\n", "line 1:"},
@@ -72,7 +77,7 @@ TEST(ScriptParser, BadLinesNameTheirLine) {
     Script script;
     script.haveSeed = true;
     std::string error;
-    EXPECT_EQ(ParseScript(c.text, &script, &error), 0) << c.text;
+    EXPECT_EQ(ParseScript(c.text, kScreens, &script, &error), 0) << c.text;
     EXPECT_EQ(error.rfind(c.line, 0), 0u) << c.text << " gave: " << error;
     EXPECT_TRUE(script.commands.empty());
   }
@@ -81,7 +86,7 @@ TEST(ScriptParser, BadLinesNameTheirLine) {
 TEST(ScriptParser, BareMsTakesTheFrameOfTheLineBefore) {
   Script script;
   std::string error;
-  ASSERT_EQ(ParseScript("8 down UP\nms 50\n9 up UP\n", &script, &error), 1) << error;
+  ASSERT_EQ(ParseScript("8 down UP\nms 50\n9 up UP\n", kScreens, &script, &error), 1) << error;
   ASSERT_EQ(script.commands.size(), 3u);
   EXPECT_EQ(script.commands[1].action, ScriptAction::Ms);
   EXPECT_EQ(script.commands[1].frame, 8);

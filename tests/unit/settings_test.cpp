@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/settings.h"
 #include "platform/platform.h"
-#include "shell/settings.h"
 #include "temp_folder.h"
 
 namespace {

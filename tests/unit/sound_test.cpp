@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "archive_writer.h"
+#include "core/display.h"
+#include "core/frame_clock.h"
 #include "platform/platform.h"
 #include "resources/archive.h"
-#include "shell/display.h"
-#include "shell/frame_loop.h"
 #include "shell/startup.h"
 #include "sound/sound.h"
 #include "sound_fixtures.h"
@@ -307,7 +307,7 @@ class StartupSound : public ::testing::Test {
     options.dataDir = data.path;
     ASSERT_EQ(PlatformInit(options), 0);
     ASSERT_EQ(OpenGameWindow(), 1);
-    ResetFrameLoop();
+    ResetQuitState();
     SetSoundMode(1);
     FindFolders();
     StartupLoad();

@@ -7,14 +7,15 @@
 #include <string>
 
 #include "battle/blast_sheets.h"
+#include "core/display.h"
+#include "core/frame_clock.h"
+#include "core/settings.h"
 #include "platform/platform.h"
 #include "resources/image.h"
 #include "resources/pictures.h"
 #include "resources/screen_background.h"
 #include "shell/buffers.h"
-#include "shell/display.h"
 #include "shell/frame_loop.h"
-#include "shell/settings.h"
 #include "shell/startup.h"
 #include "sound/sound.h"
 #include "temp_folder.h"
@@ -37,7 +38,7 @@ class Startup : public ::testing::Test {
     options.freeMemory = freeMemory;
     ASSERT_EQ(PlatformInit(options), 0);
     ASSERT_EQ(OpenGameWindow(), 1);
-    ResetFrameLoop();
+    ResetQuitState();
     SetSoundMode(1);
     GameSettings.aiLevel = 77;  // settings.dat would replace it
     FindFolders();

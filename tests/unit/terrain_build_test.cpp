@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "battle/battle_state.h"
-#include "shell/random.h"
-#include "shell/settings.h"
-#include "terrain/build_terrain.h"
+#include "battle/build_terrain.h"
+#include "core/random.h"
+#include "core/settings.h"
 #include "terrain/colours.h"
 #include "terrain/heights.h"
 #include "terrain/landscape_images.h"
@@ -73,7 +73,7 @@ TEST_F(BuildTerrainTest, MakesTheWholeLandscapeAndPlacesTheTeams) {
   const MapRecord hill = HillRecord();
   OpenTestArchive(folder, HillArchive({MarkedRecord(1), hill}));
   ASSERT_EQ(CountLibraryMaps(), 2);
-  ASSERT_EQ(BuildTerrain(1), 1);
+  ASSERT_EQ(BuildTerrain(1, PanelCache), 1);
 
   EXPECT_TRUE(AllTileSlotsEmpty());
   EXPECT_EQ(loadedSkyId, 3);
@@ -96,7 +96,7 @@ TEST_F(BuildTerrainTest, MakesTheWholeLandscapeAndPlacesTheTeams) {
   BuildHeights(hill);
   BuildColours(hill);
   ReleaseTileImages();
-  BuildMinimap();
+  BuildMinimap(PanelCache);
   EXPECT_EQ(std::memcmp(heights.data(), HeightMap, kMapCells), 0);
   EXPECT_EQ(std::memcmp(colours.data(), ColourMap, kMapCells * sizeof(uint16_t)), 0);
   EXPECT_EQ(std::memcmp(panel.data(), PanelCache, panel.size() * sizeof(uint16_t)), 0);
@@ -114,7 +114,7 @@ TEST_F(BuildTerrainTest, AMapThatCannotBeReadBuildsNothing) {
   BattleState.soldiers[0].x = 4321;
   BattleState.lastSoldier[0] = 2;
 
-  EXPECT_EQ(BuildTerrain(1), 0);
+  EXPECT_EQ(BuildTerrain(1, PanelCache), 0);
   EXPECT_EQ(HeightMap[12345], 7);
   EXPECT_EQ(ColourMap[54321], 0x5555);
   EXPECT_EQ(SkyImage[0], 0x0F0F);
@@ -136,7 +136,7 @@ TEST_F(BuildTerrainTest, HostileNumbersAreIgnoredSafely) {
   OpenTestArchive(folder, HillArchive({record}));
   ASSERT_EQ(CountLibraryMaps(), 1);
   for (int i = 0; i < kTilePixels; ++i) WaterTexture[i] = 0x0101;
-  ASSERT_EQ(BuildTerrain(0), 1);
+  ASSERT_EQ(BuildTerrain(0, PanelCache), 1);
   EXPECT_TRUE(AllTileSlotsEmpty());
   EXPECT_EQ(loadedSkyId, 0xFFFF);
   EXPECT_EQ(WaterTexture[100], 0x0101);  // no water tile: the texture stays

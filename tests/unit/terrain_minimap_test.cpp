@@ -23,7 +23,7 @@ class TerrainMinimap : public GameBuffersTest {
 
 TEST_F(TerrainMinimap, LandSamplesEveryElevenAndAHalfCells) {
   std::memset(HeightMap, 1, kMapCells);
-  BuildMinimap();
+  BuildMinimap(PanelCache);
   struct Case {
     int u, r, mx, my;
   };
@@ -36,7 +36,7 @@ TEST_F(TerrainMinimap, LandSamplesEveryElevenAndAHalfCells) {
 TEST_F(TerrainMinimap, SeaShowsTheWaterTextureEveryEighthTexel) {
   std::memset(HeightMap, 0, kMapCells);
   HeightMap[11 + kMapSize * 11] = 5;  // one island at minimap (1, 1)
-  BuildMinimap();
+  BuildMinimap(PanelCache);
   EXPECT_EQ(Pixel(0, 0), 0);
   EXPECT_EQ(Pixel(17, 35), 8 * 1 + 128 * 8 * 3);
   EXPECT_EQ(Pixel(15, 15), 8 * 15 + 128 * 8 * 15);
@@ -45,7 +45,7 @@ TEST_F(TerrainMinimap, SeaShowsTheWaterTextureEveryEighthTexel) {
 
 TEST_F(TerrainMinimap, OnlyTheMinimapColumnsChange) {
   std::memset(HeightMap, 1, kMapCells);
-  BuildMinimap();
+  BuildMinimap(PanelCache);
   for (int r = 0; r < kPanelHeight; ++r) {
     for (int x = 0; x < kMinimapColumn; ++x) ASSERT_EQ(PanelCache[x + kPanelWidth * r], 0xABCD) << x << ", " << r;
   }

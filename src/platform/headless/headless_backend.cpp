@@ -64,7 +64,7 @@ void DeliverFrame() {
   }
 }
 
-int ReadScript(const std::string& path, Script* script) {
+int ReadScript(const std::string& path, const std::vector<std::string>& screenNames, Script* script) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "dravlens: cannot read the script %s\n", path.c_str());
@@ -73,7 +73,7 @@ int ReadScript(const std::string& path, Script* script) {
   std::stringstream text;
   text << in.rdbuf();
   std::string error;
-  if (!ParseScript(text.str(), script, &error)) {
+  if (!ParseScript(text.str(), screenNames, script, &error)) {
     std::fprintf(stderr, "dravlens: script %s: %s\n", path.c_str(), error.c_str());
     return 2;
   }
@@ -104,7 +104,7 @@ int HeadlessInit(const PlatformOptions& options) {
   gHeadless = HeadlessState();
   gHeadless.presented.assign(kScreenWidth * kScreenHeight, 0);
   if (!options.scriptPath.empty()) {
-    if (int result = ReadScript(options.scriptPath, &gHeadless.script)) return result;
+    if (int result = ReadScript(options.scriptPath, options.screenNames, &gHeadless.script)) return result;
   }
   AddCommandLineCommands(options, &gHeadless.script);
   return 0;

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "shell/screens.h"
-
 namespace {
 // Frame numbers, lengths and seeds: plain decimal, no sign, no junk.
 bool ParseNumber(const std::string& word, long maximum, long* value) {
@@ -21,17 +19,6 @@ bool ParseNumber(const std::string& word, long maximum, long* value) {
   return true;
 }
 
-bool KnownScreen(const std::string& name) {
-  static const int32_t kScreens[] = {
-      Screen::Battle,      Screen::Shop,      Screen::MapSelect, Screen::Settings,
-      Screen::Splash,      Screen::MainMenu,  Screen::FadeToMenu, Screen::FadeAndQuit,
-      Screen::MenuIntro,   Screen::About,     Screen::Quit};
-  for (int32_t id : kScreens) {
-    if (name == ScreenName(id)) return true;
-  }
-  return false;
-}
-
 std::vector<std::string> Words(const std::string& line) {
   std::string text = line.substr(0, line.find('#'));
   std::istringstream in(text);
@@ -44,6 +31,7 @@ constexpr long kMaxFrame = 1000000000L;
 constexpr long kMaxMillis = 60000;
 
 struct Parser {
+  const std::vector<std::string>* screenNames = nullptr;  // what `expect` may name
   Script result;
   long lastFrame = 0;
   int lineNumber = 0;
@@ -88,7 +76,7 @@ struct Parser {
       return true;
     }
     if (verb == "expect") {
-      if (!KnownScreen(argument)) return Fail("unknown screen '" + argument + "'");
+      if (std::find(screenNames->begin(), screenNames->end(), argument) == screenNames->end()) return Fail("unknown screen '" + argument + "'");
       Add(frame, ScriptAction::Expect, GameKey::Up, argument);
       return true;
     }
@@ -127,8 +115,10 @@ struct Parser {
 };
 }  // namespace
 
-int ParseScript(const std::string& text, Script* script, std::string* error) {
+int ParseScript(const std::string& text, const std::vector<std::string>& screenNames, Script* script,
+                std::string* error) {
   Parser parser;
+  parser.screenNames = &screenNames;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     ++parser.lineNumber;

@@ -34,6 +34,8 @@ struct Script {
   uint32_t seed = 0;
 };
 
-// Parses a whole script. On a bad line returns 0 with `error` naming the line
-// ("line 3: unknown key JUMP") and leaves nothing half-done in `script`.
-int ParseScript(const std::string& text, Script* script, std::string* error);
+// Parses a whole script; `expect` may name only one of `screenNames`. On a
+// bad line returns 0 with `error` naming the line ("line 3: unknown key JUMP")
+// and leaves nothing half-done in `script`.
+int ParseScript(const std::string& text, const std::vector<std::string>& screenNames, Script* script,
+                std::string* error);

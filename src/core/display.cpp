@@ -1,9 +1,9 @@
-#include "shell/display.h"
+#include "core/display.h"
 
 #include <cstring>
 
+#include "core/keys.h"
 #include "platform/platform.h"
-#include "shell/keys.h"
 
 namespace {
 uint16_t* gFrameBuffer = nullptr;

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "battle/battle_state.h"
+#include "battle/soldier_placement.h"
 #include "battle/team_setup.h"
-#include "shell/random.h"
-#include "terrain/soldier_placement.h"
+#include "core/random.h"
 #include "terrain/terrain_maps.h"
 #include "terrain_test_support.h"
 

@@ -1,9 +1,9 @@
-#include "terrain/soldier_placement.h"
+#include "battle/soldier_placement.h"
 
 #include <cstdlib>
 
 #include "battle/battle_state.h"
-#include "shell/random.h"
+#include "core/random.h"
 #include "terrain/terrain_maps.h"
 
 namespace {

@@ -1,0 +1,29 @@
+// The frame loop's clock, its message pump and the flags every part of the
+// game reads. The loop itself (which screen runs, how long a frame lasts)
+// belongs to the shell; what lies here is what screens, the sound and long
+// work inside a frame need from it.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t FrameMillis;  // length of the previous frame in ms; 30 before the first
+extern int32_t FrameStep;    // always 20 between frames
+extern int32_t LowMemory;    // 1: start-up found too little memory
+
+uint32_t GetTicks();
+// The frame's start mark, and the milliseconds since it.
+void MarkFrameTime();
+uint32_t FrameMark();
+uint32_t MillisSinceMark();
+
+// Presents the FrameBuffer when asked, then handles every pending window
+// event (keys, a closed window, a script's checks) without waiting.
+void PumpMessages(bool present);
+
+// True once the window was closed (or a run's script or frame limit ended
+// it); the loop then stops at the start of its next frame.
+bool QuitRequested();
+// The process's exit code: 0, or 3 after a failed script `expect`.
+int ExitCode();
+// No quit asked, exit code 0: as before the first frame.
+void ResetQuitState();
