@@ -1,3 +1,8 @@
+// Module battle, above terrain: the battle's state and rules, team set-up,
+// soldier placement and the save game, all of which run without drawing
+// anything. It may use platform, core, resources, sound and terrain; what the
+// view must learn from it reaches the view through hooks.
+//
 // Everything a battle knows, in one long-lived record: the projectiles in
 // flight, the soldiers, whose turn it is, the wind, each team's ammunition
 // and money, and the progress of the turn.

@@ -1,3 +1,7 @@
+// Module core, above platform: the records and helpers every part of the game
+// shares (the FrameBuffer, the keys, this clock and message pump, the
+// settings, the screen number, the random generator). It may use platform.
+//
 // The frame loop's clock, its message pump and the flags every part of the
 // game reads. The loop itself (which screen runs, how long a frame lasts)
 // belongs to the shell; what lies here is what screens, the sound and long

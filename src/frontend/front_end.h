@@ -1,3 +1,6 @@
+// Module frontend, above view: the screens. It may use every module below it;
+// only the shell, above it, runs the screens.
+//
 // What the front-end screens share: their colours, the two menu sounds, the
 // flickering cursor colour and the soft-key buttons along the bottom.
 #pragma once

@@ -1,3 +1,6 @@
+// Module platform, the bottom layer: the machine. It knows nothing of the
+// game and includes nothing from it; every other module may use it.
+//
 // The small interface between the game and the machine it runs on.
 //
 // Two backends live behind it in the one executable: the desktop (SDL2, a real

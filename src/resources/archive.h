@@ -1,3 +1,6 @@
+// Module resources, above core: archives, pictures, blits, screen
+// backgrounds, fonts and text. It may use platform and core.
+//
 // The resource archives: every picture, font, sound, tune and map library the
 // game uses is a named entry in one of ten archive slots. An archive is an
 // index file (".idx", 28-byte records sorted by name) and a data file (".dat")

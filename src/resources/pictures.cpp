@@ -46,3 +46,10 @@ void LoadStartupPictures() {
     if (*picture.pixels) LoadImage(picture.name, picture.width, picture.height, *picture.pixels);
   }
 }
+
+size_t StartupPictureBytes(uint16_t* const* slot) {
+  for (const StartupPicture& picture : kStartupPictures) {
+    if (picture.pixels == slot) return static_cast<size_t>(picture.width) * picture.height * sizeof(uint16_t);
+  }
+  return 0;
+}

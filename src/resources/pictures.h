@@ -2,6 +2,7 @@
 // battle: everything but the fonts, the soldiers and the weapons' sheets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // 176 x 220 "frontpage.tga": the main menu's background.
@@ -23,3 +24,8 @@ extern uint16_t* ListArrowImages[4];
 // Loads every picture above, with "back.tga" and the buttons, in the game's
 // start-up order, into buffers that are already reserved.
 void LoadStartupPictures();
+
+// The bytes the buffer at `slot` (one of the pointers above, BackImage or a
+// ButtonImages entry) must hold for its picture; 0 for any other pointer.
+// Start-up reserves exactly this, so a picture and its buffer cannot disagree.
+size_t StartupPictureBytes(uint16_t* const* slot);

@@ -10,34 +10,40 @@
 #include "resources/screen_background.h"
 #include "terrain/landscape_images.h"
 #include "terrain/terrain_maps.h"
+#include "view/camera.h"
 #include "view/panel_cache.h"
 #include "view/renderer.h"
 
 const void* failReservationOf = nullptr;
 
 namespace {
+template <class Element>
+constexpr size_t Bytes(size_t count) {
+  return count * sizeof(Element);
+}
+
 // Every buffer of the table, in its order, with its size in bytes.
 template <class Visit>
 void ForEachBuffer(Visit visit) {
-  visit(ViewCache, 61952);
-  visit(DepthCache, 123904);
-  visit(ColourMap, 524288);
-  visit(PanelCache, 15488);
-  visit(HeightMap, 262144);
-  visit(DepthBuffer, 123904);
-  visit(SkyImage, 65536);
-  visit(WaterTexture, 32768);
+  visit(ViewCache, Bytes<uint16_t>(kViewPixels));
+  visit(DepthCache, Bytes<uint32_t>(kViewPixels));
+  visit(ColourMap, Bytes<uint16_t>(kMapCells));
+  visit(PanelCache, Bytes<uint16_t>(kPanelWidth * kPanelHeight));
+  visit(HeightMap, Bytes<uint8_t>(kMapCells));
+  visit(DepthBuffer, Bytes<uint32_t>(kViewPixels));
+  visit(SkyImage, Bytes<uint16_t>(kSkyWidth * kSkyHeight));
+  visit(WaterTexture, Bytes<uint16_t>(kTilePixels));
   for (uint16_t*& sheet : BlastSheets) visit(sheet, kBlastSheetBytes);
-  visit(BackImage, 77440);
-  visit(ScreenBackground, 77440);
-  visit(FrontPage, 77440);
-  visit(Logo, 10880);
-  visit(TickImage, 288);
-  visit(CrossImage, 4290);
-  for (uint16_t*& arrow : ListArrowImages) visit(arrow, 450);
-  for (uint16_t*& tab : TabImages) visit(tab, 11616);
-  for (uint16_t*& arrow : TurnArrowImages) visit(arrow, 2048);
-  for (uint16_t*& button : ButtonImages) visit(button, 2160);
+  visit(BackImage, StartupPictureBytes(&BackImage));
+  visit(ScreenBackground, Bytes<uint16_t>(kBackgroundWidth * kBackgroundHeight));
+  visit(FrontPage, StartupPictureBytes(&FrontPage));
+  visit(Logo, StartupPictureBytes(&Logo));
+  visit(TickImage, StartupPictureBytes(&TickImage));
+  visit(CrossImage, StartupPictureBytes(&CrossImage));
+  for (uint16_t*& arrow : ListArrowImages) visit(arrow, StartupPictureBytes(&arrow));
+  for (uint16_t*& tab : TabImages) visit(tab, StartupPictureBytes(&tab));
+  for (uint16_t*& arrow : TurnArrowImages) visit(arrow, StartupPictureBytes(&arrow));
+  for (uint16_t*& button : ButtonImages) visit(button, StartupPictureBytes(&button));
   visit(RedSprites.pixels, kSpritePixelBytes);
   visit(BlueSprites.pixels, kSpritePixelBytes);
 }

@@ -1,3 +1,7 @@
+// Module shell, the top layer: the program itself (entry, command line,
+// start-up and shutdown, the buffers, the frame loop and the screen
+// dispatch). It may use every other module; none may use it.
+//
 // The frame loop: present what the last frame drew, run one screen frame,
 // wait out the rest of the frame's time.
 #pragma once

@@ -1,3 +1,6 @@
+// Module sound, above resources: effects and music. It may use platform,
+// core and resources (its entries come from the archives).
+//
 // Effects and music: short WAV effects in numbered slots and one looping
 // tracker module, mixed in software by libmikmod. The library loads only from
 // files, so every sound is first written out to a temporary file in the

@@ -2,3 +2,4 @@
 
 uint8_t* HeightMap = nullptr;
 uint16_t* ColourMap = nullptr;
+int32_t viewDirty = 1;

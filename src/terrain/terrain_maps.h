@@ -1,3 +1,8 @@
+// Module terrain, above sound: maps, angle tables, map records, landscape
+// synthesis and the minimap. It may use platform, core, resources and sound
+// (synthesis keeps the music fed); pictures it makes for higher modules go
+// into buffers they hand it.
+//
 // The battle's landscape: a 512 x 512 height map and its colours, and the
 // units every battle part uses to talk about places on it.
 #pragma once
@@ -14,6 +19,11 @@ constexpr int32_t kWorldLimit = kMapSize * kWorldUnitsPerCell - 1;  // 131071
 extern uint8_t* HeightMap;
 // 512 x 512 RGB565 colours, same index as the height map.
 extern uint16_t* ColourMap;
+
+// 1 makes the 3D view's next RenderView cast again although the camera did
+// not move. Kept beside the maps because whatever changes them (a crater)
+// sets it; the battle also sets it when a tab or the detail changes.
+extern int32_t viewDirty;
 
 // 1 when a world position lies on the map (and so has a height).
 inline int OnMap(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x <= kWorldLimit && y <= kWorldLimit; }

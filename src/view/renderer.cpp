@@ -13,7 +13,6 @@ uint32_t* DepthCache = nullptr;
 uint32_t* DepthBuffer = nullptr;
 int32_t ReciprocalTable[kReciprocalEntries];
 CameraRecord lastCamera = {};
-int32_t viewDirty = 1;
 int32_t seaDriftX = 0;
 int32_t seaDriftY = 0;
 

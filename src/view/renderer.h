@@ -1,3 +1,7 @@
+// Module view, above battle: the camera, the landscape renderer, the
+// billboards and the panel picture under the view. It may use every module
+// below it, down to platform.
+//
 // The battle's 3D view: sky, the landscape cast front to back as vertical
 // spans per group of columns, and a drifting sea plane in whatever the
 // landscape left empty. Casting is the costly part, so its picture and depths
@@ -25,9 +29,6 @@ extern uint32_t* DepthBuffer;
 extern int32_t ReciprocalTable[kReciprocalEntries];
 // The Camera as the last RenderView drew it.
 extern CameraRecord lastCamera;
-// 1 makes the next RenderView cast again although the camera did not move
-// (the ground changed, a tab or the detail changed).
-extern int32_t viewDirty;
 // The sea texture's offsets; they grow every frame for as long as the game
 // runs and wrap around like the phone's 32-bit registers.
 extern int32_t seaDriftX;

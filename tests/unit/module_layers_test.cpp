@@ -12,17 +12,22 @@
 #include <vector>
 
 namespace {
-// Bottom to top. Each module's main header says what it is and what it may use.
-const char* const kLayers[] = {
-    "platform",   // the machine: window, keys, clock, files (SDL and headless backends)
-    "core",       // what every part reads: FrameBuffer, keys, clock and pump, settings, screen, random
-    "resources",  // archives, pictures, blits, fonts
-    "sound",      // effects and music
-    "terrain",    // maps, angle tables, landscape synthesis, minimap
-    "battle",     // the battle's state and rules, team set-up, save game
-    "view",       // camera, landscape renderer, panel picture
-    "frontend",   // the screens
-    "shell",      // the program: start-up, buffers, frame loop, screen dispatch, command line
+// Bottom to top, each with the header whose opening paragraph says what the
+// module is and what it may use.
+struct Layer {
+  const char* module;
+  const char* mainHeader;
+};
+const Layer kLayers[] = {
+    {"platform", "platform/platform.h"},      // the machine
+    {"core", "core/frame_clock.h"},           // FrameBuffer, keys, clock and pump, settings, screen, random
+    {"resources", "resources/archive.h"},     // archives, pictures, blits, fonts
+    {"sound", "sound/sound.h"},               // effects and music
+    {"terrain", "terrain/terrain_maps.h"},    // maps, tables, synthesis, minimap
+    {"battle", "battle/battle_state.h"},      // the battle's state and rules, no drawing
+    {"view", "view/renderer.h"},              // camera, renderer, panel picture
+    {"frontend", "frontend/front_end.h"},     // the screens
+    {"shell", "shell/frame_loop.h"},          // the program
 };
 
 // System headers that only one folder may include.
@@ -37,7 +42,7 @@ const PrivateHeader kPrivateHeaders[] = {
 
 int LayerOf(const std::string& module) {
   for (size_t i = 0; i < std::size(kLayers); ++i) {
-    if (module == kLayers[i]) return static_cast<int>(i);
+    if (module == kLayers[i].module) return static_cast<int>(i);
   }
   return -1;
 }
@@ -47,7 +52,7 @@ std::string ModuleOf(const std::string& path) { return path.substr(0, path.find(
 // "platform, core, resources": the modules up to and including `layer`.
 std::string UpTo(int layer) {
   std::string names;
-  for (int i = 0; i <= layer; ++i) names += std::string(i ? ", " : "") + kLayers[i];
+  for (int i = 0; i <= layer; ++i) names += std::string(i ? ", " : "") + kLayers[i].module;
   return names;
 }
 
@@ -105,6 +110,12 @@ TEST(ModuleLayers, EveryIncludeOfTheGamePointsDown) {
     ++files;
   }
   EXPECT_GT(files, 50) << "the source tree was not found at " << src;
+  for (const Layer& layer : kLayers) {
+    std::ifstream header(src / layer.mainHeader);
+    std::string opening;
+    std::getline(header, opening);
+    EXPECT_EQ(opening.rfind(std::string("// Module ") + layer.module, 0), 0u) << layer.mainHeader;
+  }
   std::string report;
   for (const std::string& fault : faults) report += "  " + fault + "\n";
   EXPECT_TRUE(faults.empty()) << "includes against the layers:\n" << report;

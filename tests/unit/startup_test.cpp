@@ -127,4 +127,20 @@ TEST_F(Startup, AReservationFailingPartWayStopsTheLoadingButTheRestAreReserved) 
   EXPECT_EQ(HeightMap, nullptr);
   EXPECT_EQ(home.Read("settings.dat"), kOldSettings);
 }
+// Start-up reserves each picture's buffer from the picture table itself; the
+// sizes here are the ones the drawing code relies on.
+TEST(StartupPictures, EachBufferHoldsItsPictureExactly) {
+  struct Case {
+    uint16_t* const* slot;
+    int width, height;
+  };
+  const Case cases[] = {
+      {&BackImage, 176, 220},      {&FrontPage, 176, 220},       {&Logo, 160, 34},
+      {&TickImage, 12, 12},        {&CrossImage, 39, 55},        {&TabImages[0], 132, 44},
+      {&TabImages[4], 132, 44},    {&TurnArrowImages[1], 32, 32}, {&ButtonImages[1], 60, 18},
+      {&ListArrowImages[3], 15, 15},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StartupPictureBytes(c.slot), size_t(c.width) * c.height * 2);
+  EXPECT_EQ(StartupPictureBytes(&ScreenBackground), 0u);  // built, not loaded
+}
 }  // namespace
