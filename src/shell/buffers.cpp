@@ -5,6 +5,7 @@
 
 #include "battle/blast_sheets.h"
 #include "core/frame_clock.h"
+#include "core/reservation.h"
 #include "resources/image.h"
 #include "resources/pictures.h"
 #include "resources/screen_background.h"
@@ -13,8 +14,6 @@
 #include "view/camera.h"
 #include "view/panel_cache.h"
 #include "view/renderer.h"
-
-const void* failReservationOf = nullptr;
 
 namespace {
 template <class Element>
@@ -52,8 +51,7 @@ void ForEachBuffer(Visit visit) {
 void ReserveBuffers() {
   ForEachBuffer([](auto*& pointer, size_t bytes) {
     using Element = std::remove_reference_t<decltype(*pointer)>;
-    const bool refused = static_cast<const void*>(&pointer) == failReservationOf;
-    pointer = refused ? nullptr : static_cast<Element*>(std::calloc(bytes, 1));
+    pointer = static_cast<Element*>(ReserveZeroed(&pointer, bytes));
     if (!pointer) LowMemory = 1;
   });
 }

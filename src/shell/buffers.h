@@ -8,6 +8,3 @@ void ReserveBuffers();
 // Releases every buffer that was reserved (and empties its pointer).
 void ReleaseBuffers();
 
-// Tests only: the reservation of the pointer at this address fails, as if
-// memory had run out just there. Empty in the game.
-extern const void* failReservationOf;

@@ -2,6 +2,7 @@
 
 #include "battle/battle_state.h"
 #include "battle/team_setup.h"
+#include "battle/weapon_catalogue.h"
 #include "core/display.h"
 #include "core/frame_clock.h"
 #include "core/random.h"
@@ -63,13 +64,14 @@ void StartupLoad() {
   // Nothing is held yet; afterwards every buffer and tile slot says "not reserved".
   ReleaseBuffers();
   ReleaseTileImages();
+  ReleaseWeaponCatalogue();
   if (PlatformAvailableMemory() < kMemoryThreshold) {
     LowMemory = 1;
     return;
   }
   ReserveBuffers();
   SetBattleDefaults();
-  // The weapon catalogue comes here: its own pictures, then the blast sheets.
+  BuildWeaponCatalogue();
   if (LowMemory) return;
   LoadStartupPictures();
   BuildAngleTables();
@@ -91,6 +93,7 @@ void Shutdown() {
   if (!LowMemory) SaveSettings();
   ReleaseBuffers();
   ReleaseTileImages();
+  ReleaseWeaponCatalogue();
   FreePortrait();
   FreeFonts();
   for (int slot = 0; slot < 4; ++slot) CloseArchive(slot);

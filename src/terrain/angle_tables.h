@@ -12,3 +12,14 @@ extern int32_t SinTable[kAngleSteps];
 
 // Fills both tables; run once at start-up, before anything turns or flies.
 void BuildAngleTables();
+
+// A world point: x, y in world units, z in height units. Also the {x, y, z}
+// triple that RotateVector turns.
+struct Point3 {
+  int32_t x, y, z;
+};
+
+// Turns about the x axis by angle1, tilts up by angle2, turns about the
+// vertical axis by angle3: a launch speed (speed, 0, 0) becomes a velocity.
+// Products are taken in 64 bits and the result saturates at the int32 range.
+void RotateVector(const Point3& source, Point3* destination, int32_t angle1, int32_t angle2, int32_t angle3);

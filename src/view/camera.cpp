@@ -74,19 +74,6 @@ void ProjectPoint(const CameraRecord& camera, const Point3& point, ProjectedPoin
   result->visible = -half - 10 <= lateral && lateral <= half + 10 && screenY >= 0 && screenY < camera.viewHeight;
 }
 
-void RotateVector(const Point3& source, Point3* destination, int32_t angle1, int32_t angle2, int32_t angle3) {
-  const int64_t c1 = CosOf(angle1), s1 = SinOf(angle1);
-  const int64_t c2 = CosOf(angle2), s2 = SinOf(angle2);
-  const int64_t c3 = CosOf(angle3), s3 = SinOf(angle3);
-  const int64_t x = source.x, y = source.y, z = source.z;
-  const int64_t y1 = (y * c1 - z * s1) >> 10;
-  const int64_t z1 = (z * c1 + y * s1) >> 10;
-  const int64_t x2 = (x * c2 - z1 * s2) >> 10;
-  destination->z = Saturate((z1 * c2 + x * s2) >> 10);
-  destination->x = Saturate((x2 * c3 - y1 * s3) >> 10);
-  destination->y = Saturate((y1 * c3 + x2 * s3) >> 10);
-}
-
 void PlaceCameraOnSoldier(CameraRecord* camera, int32_t soldier) {
   if (soldier < 0 || soldier >= kSoldierSlots) return;
   const Soldier& s = BattleState.soldiers[soldier];

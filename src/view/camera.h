@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "terrain/angle_tables.h"
+
 constexpr int kViewSize = 176;                  // the view is the top 176 x 176 of the FrameBuffer
 constexpr int kViewPixels = kViewSize * kViewSize;
 
@@ -25,12 +27,6 @@ struct CameraRecord {
 
 extern CameraRecord Camera;
 
-// A world point: x, y in world units, z in height units. Also the {x, y, z}
-// triple that RotateVector turns.
-struct Point3 {
-  int32_t x, y, z;
-};
-
 struct ProjectedPoint {
   int32_t screenX;
   int32_t screenY;
@@ -49,10 +45,6 @@ void EyePosition(const CameraRecord& camera, int32_t* eyeX, int32_t* eyeY);
 // were. Points beside the view by up to 10 world units more than half its
 // width still count as visible.
 void ProjectPoint(const CameraRecord& camera, const Point3& point, ProjectedPoint* result);
-
-// Turns about the x axis by angle1, tilts up by angle2, turns about the
-// vertical axis by angle3: a launch speed (speed, 0, 0) becomes a velocity.
-void RotateVector(const Point3& source, Point3* destination, int32_t angle1, int32_t angle2, int32_t angle3);
 
 // Looks from behind soldier `soldier` along its aim heading.
 void PlaceCameraOnSoldier(CameraRecord* camera, int32_t soldier);

@@ -9,6 +9,7 @@
 #include "battle/blast_sheets.h"
 #include "core/display.h"
 #include "core/frame_clock.h"
+#include "core/reservation.h"
 #include "core/settings.h"
 #include "platform/platform.h"
 #include "resources/image.h"
