@@ -9,13 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "art/front_end_check.h"
 #include "art/modules.h"
 #include "cairo_canvas.h"
 #include "registry.h"
-
-// The sheet that shows these pictures the way the screens use them
-// (front_end_check.cpp).
-void AddFrontEndCheck(ContentRegistry* registry);
 
 namespace {
 

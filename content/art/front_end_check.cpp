@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "art/front_end_check.h"
 #include "cairo_canvas.h"
 #include "registry.h"
 #include "resources/archive.h"
@@ -17,8 +18,6 @@
 #include "resources/font.h"
 #include "resources/image.h"
 #include "resources/screen_background.h"
-
-void AddFrontEndCheck(ContentRegistry* registry);
 
 namespace {
 

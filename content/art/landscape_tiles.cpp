@@ -17,41 +17,23 @@
 #include <cstdint>
 #include <vector>
 
+#include "art/landscape_noise.h"
+#include "art/landscape_paint.h"
+#include "art/landscape_painters.h"
 #include "picture.h"
 
-uint32_t LandscapeHash(int x, int y, uint32_t seed);
-double LandscapeNoise(double u, double v, int periodU, int periodV, uint32_t seed);
-Picture DrawRampTile(int material, int key);
-Picture DrawWaterTile(int material, int water);
-
 namespace {
+
+using namespace landscape;
 
 constexpr int kSize = 128;
 constexpr double kTau = 2 * M_PI;
 
-// ---- colours ------------------------------------------------------------------
-
-struct Rgb {
-  double r = 0, g = 0, b = 0;  // 0 ... 1
-};
-
-Rgb Hex(uint32_t c) { return {((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0}; }
-Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-Rgb operator*(Rgb a, double k) { return {a.r * k, a.g * k, a.b * k}; }
-Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-
-double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
-// Smooth step from e0 to e1 (either order).
-double Smooth(double e0, double e1, double v) {
-  double t = Clamp01((v - e0) / (e1 - e0));
-  return t * t * (3 - 2 * t);
-}
 double Frac(double v) { return v - std::floor(v); }
 
 // ---- noise on the tile --------------------------------------------------------
 
 int Wrap(int i) { return i & (kSize - 1); }
-double Unit(uint32_t h) { return (h >> 8) / 16777216.0; }
 // The i-th random value of a painter's stream `seed`, 0 ... 1.
 double Rand(int i, int channel, uint32_t seed) { return Unit(LandscapeHash(i, channel, seed)); }
 

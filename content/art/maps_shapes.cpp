@@ -3,19 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/landscape_noise.h"
 #include "art/maps_design.h"
 
 namespace {
-uint32_t Hash(int32_t x, int32_t y, uint32_t seed) {
-  uint32_t h = seed * 0x9E3779B9u ^ static_cast<uint32_t>(x) * 0x85EBCA6Bu ^ static_cast<uint32_t>(y) * 0xC2B2AE35u;
-  h ^= h >> 16;
-  h *= 0x7FEB352Du;
-  h ^= h >> 15;
-  h *= 0x846CA68Bu;
-  h ^= h >> 16;
-  return h;
-}
-
 double WorldHeightAt(const MapRecord& record, int x, int y) {
   return record.heights[x + kRecordSize * y] * 49.0 / 64.0;
 }
@@ -24,7 +15,7 @@ double Fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
 // The gradient at a lattice point dotted with the offset to it.
 double Corner(int32_t ix, int32_t iy, double dx, double dy, uint32_t seed) {
-  const double angle = (Hash(ix, iy, seed) >> 8) * (2 * M_PI / 16777216.0);
+  const double angle = (LandscapeHash(ix, iy, seed) >> 8) * (2 * M_PI / 16777216.0);
   return std::cos(angle) * dx + std::sin(angle) * dy;
 }
 }  // namespace
@@ -96,7 +87,7 @@ double Ridged(double x, double y, double wavelength, int octaves, uint32_t seed)
   return sum / total;
 }
 
-double Scatter(int i, int j, uint32_t seed) { return Hash(i, j, seed ^ 0x5A5A1234u) / 4294967296.0; }
+double Scatter(int i, int j, uint32_t seed) { return LandscapeHash(i, j, seed ^ 0x5A5A1234u) / 4294967296.0; }
 
 double Clamp01(double t) { return std::clamp(t, 0.0, 1.0); }
 

@@ -6,10 +6,9 @@
 #include <cstdio>
 
 #include "art/modules.h"
+#include "art/music_check.h"
 #include "art/music_compose.h"
 #include "registry.h"
-
-void AddMusicCheck(ContentRegistry* registry);
 
 namespace {
 // ---- bar rhythms (row, length) -------------------------------------------------

@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "art/music_check.h"
 #include "cairo_canvas.h"
 #include "mod_writer.h"
 #include "registry.h"
 #include "resources/archive.h"
-
-void AddMusicCheck(ContentRegistry* registry);
 
 namespace {
 constexpr int kWidth = 1100, kLabelWidth = 170, kPlotWidth = 910;
