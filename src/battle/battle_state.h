@@ -134,6 +134,12 @@ struct BattleStateRecord {
   int32_t windDriftY = 0;
   int32_t simulating = 0;  // 1 while the computer opponent flies trial shots
   Soldier soldierBackup[kSoldierSlots];
+
+  // The aim the lock-on weapon or the computer hands to the firing code; kept
+  // between turns and battles, never saved.
+  int32_t plannedHeading = 0;    // 0 ... 255
+  int32_t plannedElevation = 0;  // in aimElevation's unit
+  int32_t plannedPower = 0;      // fired with a charge of plannedPower * 16
 };
 
 extern BattleStateRecord BattleState;
