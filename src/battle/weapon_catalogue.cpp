@@ -9,6 +9,8 @@
 #include "resources/image.h"
 
 WeaponDef WeaponCatalogue[kCatalogueRecords];
+uint16_t* WeaponPictures[kWeaponPictureSets][2] = {};
+uint8_t* WeaponMasks[kWeaponMaskSets][2] = {};
 
 namespace {
 constexpr int kFlightImageSize = 32;
@@ -18,6 +20,7 @@ constexpr size_t kFlightImageBytes = kFlightImageSize * kFlightImageSize * sizeo
 
 // A pair of flight pictures; a set with one file shows it twice.
 enum PictureSet { Rocket, ShotGun, Grenade, Rock, Cluster, Zap, Lazer, Tele, Heat, kPictureSets };
+static_assert(kPictureSets == kWeaponPictureSets);
 struct PictureFiles {
   const char* first;
   const char* second;  // nullptr: the first picture again
@@ -27,10 +30,10 @@ const PictureFiles kPictureFiles[kPictureSets] = {
     {"rock1.tga", "rock2.tga"},    {"cluster1.tga", "cluster2.tga"}, {"zap1.tga", "zap2.tga"},
     {"lazer1.tga", "lazer2.tga"},  {"tele1.tga", "tele2.tga"},       {"heat1.tga", "heat2.tga"},
 };
-uint16_t* gPictures[kPictureSets][2] = {};
 
 // Crater masks by size; NoMask records still affect a 64 x 64 square.
 enum MaskSet { Mask16, Mask32, Mask64, Mask128, kMaskSets, NoMask = kMaskSets };
+static_assert(kMaskSets == kWeaponMaskSets);
 struct MaskFiles {
   const char* hole;
   const char* burn;
@@ -43,7 +46,6 @@ const MaskFiles kMaskFiles[kMaskSets] = {
     {"ws4hole.raw", "ws4burn.raw", 128},
 };
 constexpr int32_t kUnmaskedSize = 64;
-uint8_t* gMasks[kMaskSets][2] = {};  // hole, burn
 
 const char* const kBlastSheetFiles[kBlastSheetCount] = {"explode.tga", "explode2.tga", "explode3.tga",
                                                         "telestar.tga"};
@@ -97,11 +99,11 @@ void FillRecord(const WeaponRow& row) {
   w.blastRadius = row.blastRadius;
   w.launchSpeed = row.launchSpeed;
   const bool masked = row.masks != NoMask;
-  w.holeMask = masked ? gMasks[row.masks][0] : nullptr;
-  w.burnMask = masked ? gMasks[row.masks][1] : nullptr;
+  w.holeMask = masked ? WeaponMasks[row.masks][0] : nullptr;
+  w.burnMask = masked ? WeaponMasks[row.masks][1] : nullptr;
   w.maskW = w.maskH = masked ? kMaskFiles[row.masks].size : kUnmaskedSize;
-  w.flightImage1 = gPictures[row.pictures][0];
-  w.flightImage2 = gPictures[row.pictures][1];
+  w.flightImage1 = WeaponPictures[row.pictures][0];
+  w.flightImage2 = WeaponPictures[row.pictures][1];
   w.imageW = w.imageH = kFlightImageSize;
   w.spriteHeight = row.spriteHeight;
   w.blastImage = row.sheet == NoSheet ? nullptr : BlastSheets[row.sheet];
@@ -126,17 +128,17 @@ Element* Reserve(Element** slot, size_t bytes) {
 
 void ReserveSharedBuffers() {
   for (int set = 0; set < kPictureSets; ++set) {
-    Reserve(&gPictures[set][0], kFlightImageBytes);
+    Reserve(&WeaponPictures[set][0], kFlightImageBytes);
     if (kPictureFiles[set].second) {
-      Reserve(&gPictures[set][1], kFlightImageBytes);
+      Reserve(&WeaponPictures[set][1], kFlightImageBytes);
     } else {
-      gPictures[set][1] = gPictures[set][0];
+      WeaponPictures[set][1] = WeaponPictures[set][0];
     }
   }
   for (int set = 0; set < kMaskSets; ++set) {
     const size_t bytes = static_cast<size_t>(kMaskFiles[set].size) * kMaskFiles[set].size;
-    Reserve(&gMasks[set][0], bytes);
-    Reserve(&gMasks[set][1], bytes);
+    Reserve(&WeaponMasks[set][0], bytes);
+    Reserve(&WeaponMasks[set][1], bytes);
   }
 }
 
@@ -145,15 +147,15 @@ void LoadSharedBuffers() {
     if (BlastSheets[sheet]) LoadImage(kBlastSheetFiles[sheet], kBlastSheetSize, kBlastSheetSize, BlastSheets[sheet]);
   }
   for (int set = 0; set < kPictureSets; ++set) {
-    LoadImage(kPictureFiles[set].first, kFlightImageSize, kFlightImageSize, gPictures[set][0]);
+    LoadImage(kPictureFiles[set].first, kFlightImageSize, kFlightImageSize, WeaponPictures[set][0]);
     if (kPictureFiles[set].second) {
-      LoadImage(kPictureFiles[set].second, kFlightImageSize, kFlightImageSize, gPictures[set][1]);
+      LoadImage(kPictureFiles[set].second, kFlightImageSize, kFlightImageSize, WeaponPictures[set][1]);
     }
   }
   for (int set = 0; set < kMaskSets; ++set) {
     const size_t bytes = static_cast<size_t>(kMaskFiles[set].size) * kMaskFiles[set].size;
-    LoadMask(kMaskFiles[set].hole, gMasks[set][0], bytes);
-    LoadMask(kMaskFiles[set].burn, gMasks[set][1], bytes);
+    LoadMask(kMaskFiles[set].hole, WeaponMasks[set][0], bytes);
+    LoadMask(kMaskFiles[set].burn, WeaponMasks[set][1], bytes);
   }
 }
 }  // namespace
@@ -166,12 +168,12 @@ void BuildWeaponCatalogue() {
 }
 
 void ReleaseWeaponCatalogue() {
-  for (auto& set : gPictures) {
+  for (auto& set : WeaponPictures) {
     if (set[1] != set[0]) std::free(set[1]);
     std::free(set[0]);
     set[0] = set[1] = nullptr;
   }
-  for (auto& set : gMasks) {
+  for (auto& set : WeaponMasks) {
     std::free(set[0]);
     std::free(set[1]);
     set[0] = set[1] = nullptr;

@@ -74,6 +74,14 @@ enum Value : int32_t {
 
 extern WeaponDef WeaponCatalogue[kCatalogueRecords];
 
+// The buffers the records share, reserved by BuildWeaponCatalogue: nine pairs
+// of 32 x 32 flight pictures (a set with one file holds the same buffer
+// twice) and the hole and burn masks of 16, 32, 64 and 128 cells square.
+constexpr int kWeaponPictureSets = 9;
+constexpr int kWeaponMaskSets = 4;
+extern uint16_t* WeaponPictures[kWeaponPictureSets][2];
+extern uint8_t* WeaponMasks[kWeaponMaskSets][2];  // hole, burn
+
 // Zeroes the 22 records and fills them; reserves each picture and mask buffer
 // once, shared by every record that names it (a failed reservation sets
 // LowMemory and leaves that pointer null); then, unless LowMemory is set,
