@@ -1,5 +1,6 @@
 #include "battle/save_game.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +72,25 @@ int SaveIsPlayable(const uint8_t* file) {
          (team == Team::Red || team == Team::Blue);
 }
 
+int32_t Within(int32_t value, int32_t lowest, int32_t highest) { return std::clamp(value, lowest, highest); }
+
+// A save is outside data: what its fields index is brought into range. The
+// game's own saves never hold anything else, so for them nothing changes.
+void BoundLoadedBattle() {
+  for (Soldier& s : BattleState.soldiers) {
+    // Names are drawn up to their NUL; a damaged file's might not end within 12 bytes.
+    s.name[sizeof s.name - 1] = '\0';
+    s.team = Within(s.team, Team::Red, Team::Blue);
+    s.weaponIndex = Within(s.weaponIndex, 0, kWeaponCount - 1);
+    s.walkFrame = Within(s.walkFrame, 0, 5);
+    s.x = Within(s.x, 0, kWorldLimit);
+    s.y = Within(s.y, 0, kWorldLimit);
+  }
+  for (auto& team : BattleState.ammo) {
+    for (int32_t& units : team) units = std::max(units, 0);
+  }
+}
+
 // The whole file in a new buffer the caller frees, or nullptr when it is
 // missing or not exactly a save's size.
 uint8_t* ReadWholeSave() {
@@ -117,9 +137,7 @@ int LoadGame(uint16_t* panel) {
     at += block.bytes;
   }
   std::free(file);
-  // Names are drawn up to their NUL; the game's own always end within the
-  // 12 bytes, a damaged file's might not.
-  for (Soldier& soldier : BattleState.soldiers) soldier.name[sizeof soldier.name - 1] = '\0';
+  BoundLoadedBattle();
   LoadSkyImage(loadedSkyId);
   BuildMinimap(panel);
   return 1;

@@ -5,6 +5,7 @@
 #include "core/display.h"
 #include "core/keys.h"
 #include "core/screen_id.h"
+#include "frontend/battle_screen.h"
 #include "frontend/front_end.h"
 #include "frontend/map_select.h"
 #include "resources/blit.h"
@@ -71,6 +72,7 @@ void Choose() {
         BattleState.phase = BattlePhase::FireTab;
         BattleState.outcome = BattleOutcome::Playing;
         BattleState.currentWeapon = 0;
+        BeginBattleScreen();
       }
       break;
     case MenuEntry::About: ScreenId = Screen::About; break;

@@ -11,6 +11,7 @@
 #include "core/keys.h"
 #include "core/screen_id.h"
 #include "frontend/front_end.h"
+#include "frontend/shop.h"
 #include "resources/archive.h"
 #include "resources/blit.h"
 #include "resources/font.h"
@@ -158,6 +159,7 @@ void BuildChosenMap() {
     return;
   }
   BattleState.currentTeam = Team::Red;  // Red shops first
+  ShopScreen.shopTop = 0;
   ScreenId = Screen::Shop;
 }
 

@@ -176,7 +176,7 @@ TEST_F(MapSelectRun, PagesAcrossBothLibrariesAndDoneOpensTheShop) {
   s.Line("tap B");
   s.At(s.frame + 1, "expect MapSelect");  // Done runs in the frame after the key
   s.At(s.frame + 1, "expect Shop");
-  s.At(s.frame + 2, "shot " + shots + "generating.png");
+  s.Line("shot " + shots + "generating.png");  // what the Done frame drew
   s.At(s.frame + 2, "quit");
   ProcessResult run = Play(s);
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -212,7 +212,7 @@ TEST_F(MapSelectRun, PagesAcrossBothLibrariesAndDoneOpensTheShop) {
   EXPECT_EQ(DownArrowPlace(page9), DownArrowPlace(page0));
   EXPECT_NE(DownArrowPlace(page18), DownArrowPlace(page0));
 
-  // "GENERATING" and "GRAPHICS.." stay over the page while the shop has no frame yet.
+  // "GENERATING" and "GRAPHICS.." stand over the page while the landscape is made.
   RgbImage generating = Picture("generating");
   EXPECT_NE(Region(generating, 8, 90, 168, 135), Region(again9, 8, 90, 168, 135));
   EXPECT_EQ(Region(generating, 0, 0, 175, 30), Region(again9, 0, 0, 175, 30));

@@ -190,7 +190,7 @@ TEST_F(SoldierDrawing, InTrialsNothingIsDrawnButBeamsStillAdvance) {
   EXPECT_EQ(BattleState.projectiles[1].x, beamX + 30 * 256);
 }
 
-TEST(Blasts, FrameFiveReadsTheBlockAtSixtyFourSixtyFour) {
+TEST(BlastDrawing, FrameFiveReadsTheBlockAtSixtyFourSixtyFour) {
   BuildAngleTables();
   View v;
   v.camera.lookX = v.camera.lookY = 60000;

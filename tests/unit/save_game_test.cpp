@@ -75,7 +75,16 @@ class SaveGame : public GameBuffersTest {
     }
     auto* soldiers = reinterpret_cast<uint8_t*>(BattleState.soldiers);
     for (size_t i = 0; i < sizeof BattleState.soldiers; ++i) soldiers[i] = static_cast<uint8_t>(i * 3 + seed);
-    for (Soldier& soldier : BattleState.soldiers) soldier.name[11] = '\0';  // as every name the game gives
+    // Whatever the bytes, the fields that index something hold what the game's own would.
+    for (int i = 0; i < kSoldierSlots; ++i) {
+      Soldier& soldier = BattleState.soldiers[i];
+      soldier.name[11] = '\0';
+      soldier.team = i % 2;
+      soldier.weaponIndex = (i + seed) % kWeaponCount;
+      soldier.walkFrame = i % 6;
+      soldier.x &= kWorldLimit;
+      soldier.y &= kWorldLimit;
+    }
     BattleState.currentTeam = Team::Blue;
     BattleState.currentSoldier = 5;
     BattleState.soldierCount = 6;
@@ -240,6 +249,31 @@ TEST_F(SaveGame, ANameWithoutItsEndIsCutToElevenCharacters) {
   ASSERT_EQ(LoadGame(PanelCache), 1);
   EXPECT_STREQ(BattleState.soldiers[1].name, "XXXXXXXXXXX");
   EXPECT_EQ(BattleState.soldiers[1].facing, Word(file, 819324 + 88 + 12));
+}
+
+TEST_F(SaveGame, FieldsThatIndexSomethingAreBroughtIntoRange) {
+  FillBattle(1);
+  WriteSaveGame();
+  std::string file = home.Read("savegame.dat");
+  struct Case {
+    size_t offset;  // within the second soldier slot
+    int32_t stored, loaded;
+    const int32_t Soldier::*field;
+  };
+  const Case cases[] = {
+      {offsetof(Soldier, team), 7, Team::Blue, &Soldier::team},
+      {offsetof(Soldier, weaponIndex), -3, 0, &Soldier::weaponIndex},
+      {offsetof(Soldier, walkFrame), 9, 5, &Soldier::walkFrame},
+      {offsetof(Soldier, x), -5, 0, &Soldier::x},
+      {offsetof(Soldier, y), 200000, kWorldLimit, &Soldier::y},
+  };
+  for (const Case& c : cases) PutWord(&file, 819324 + 88 + c.offset, c.stored);
+  PutWord(&file, 819200 + 4 * 3, -4);  // Red's Bouncers
+  home.Write("savegame.dat", file);
+  ASSERT_EQ(LoadGame(PanelCache), 1);
+  for (const Case& c : cases) EXPECT_EQ(BattleState.soldiers[1].*c.field, c.loaded) << c.stored;
+  EXPECT_EQ(BattleState.ammo[Team::Red][3], 0);
+  EXPECT_EQ(BattleState.ammo[Team::Red][4], 1 + 4);  // the rest as saved
 }
 
 }  // namespace
