@@ -54,3 +54,8 @@ void ResetQuitState() {
   gQuitRequested = false;
   gExitCode = 0;
 }
+
+void RequestQuit(int exitCode) {
+  gQuitRequested = true;
+  gExitCode = exitCode;
+}

@@ -31,3 +31,5 @@ bool QuitRequested();
 int ExitCode();
 // No quit asked, exit code 0: as before the first frame.
 void ResetQuitState();
+// Ends the run at the start of the next frame with `exitCode`.
+void RequestQuit(int exitCode);

@@ -153,14 +153,10 @@ void BuildChosenMap() {
   DrawBigText("GENERATING", 8, 90, GetFrameBuffer());
   DrawBigText("GRAPHICS..", 8, 115, GetFrameBuffer());
   PumpMessages(true);
-  if (!BuildTerrain(selectedMap, PanelCache)) {
+  if (!BuildMapAndOpenShop(selectedMap)) {
     BuildMapPage();
     DrawMapScreenTop();
-    return;
   }
-  BattleState.currentTeam = Team::Red;  // Red shops first
-  ShopScreen.shopTop = 0;
-  ScreenId = Screen::Shop;
 }
 
 void RunPendingAction() {
@@ -237,4 +233,13 @@ void MapSelectFrame() {
   TryMove(KeyDownReleased(), selectedMap + 3 < mapCount, 3);
   TurnToSelectedPage();
   RunPendingAction();
+}
+
+int BuildMapAndOpenShop(int32_t map) {
+  if (!BuildTerrain(map, PanelCache)) return 0;
+  selectedMap = map;
+  BattleState.currentTeam = Team::Red;  // Red shops first
+  ShopScreen.shopTop = 0;
+  ScreenId = Screen::Shop;
+  return 1;
 }

@@ -27,6 +27,9 @@ extern int32_t mapPending;
 
 // The frame of ScreenId MapSelect.
 void MapSelectFrame();
+// Builds map `map` of the library for the battle and opens Red's shop, as
+// Done does; 0 when its record cannot be read (nothing changes then).
+int BuildMapAndOpenShop(int32_t map);
 // The background of layout 1 and the previews of the nine maps from mapPage
 // on, each with a black frame; recounts the library first.
 void BuildMapPage();

@@ -114,16 +114,23 @@ int32_t ActionOfKeys() {
 
 void StartNewGame() {
   PlaySoundEffect(kSelectSound);
+  ResetTeamsForNewGame();
+  mapPage = kMapPageNotChosen;
+  ScreenId = Screen::MapSelect;
+}
+
+}  // namespace
+
+void ResetTeamsForNewGame() {
   if (const int32_t money = MoneyForIndex(GameSettings.moneyIndex); money >= 0) {
     for (int32_t& teamMoney : BattleState.money) teamMoney = money;
   }
   for (auto& teamAmmo : BattleState.ammo) {
     for (int32_t& count : teamAmmo) count = 0;
   }
-  mapPage = kMapPageNotChosen;
-  ScreenId = Screen::MapSelect;
 }
 
+namespace {
 // The click comes after the new mode is set, so turning the sound off is
 // silent; the menu music starts again when the mode returns to music.
 void ChangeSoundMode(int32_t step) {

@@ -40,5 +40,8 @@ extern SettingsScreenRecord SettingsScreen;
 
 // The frame of ScreenId Settings.
 void SettingsFrame();
+// What Done does to the teams before the map is chosen: both get the starting
+// money of the money setting and no weapons.
+void ResetTeamsForNewGame();
 // Carries out one action at once (the frame does so a frame after its key).
 void CarryOutSettingsAction(int32_t action);

@@ -22,6 +22,8 @@ const char kUsage[] =
     "  --audio FILE     (headless) mix all sound into FILE as a WAV\n"
     "  --seed N         the random seed, instead of the tick count at start-up\n"
     "  --free-memory N  (headless) report N bytes of free memory to the start-up check\n"
+    "  --battle N       skip the splash and menus: build map N with the settings in force\n"
+    "                   and open the shop\n"
     "  --help           this text\n"
     "  --version        the version\n";
 
@@ -62,7 +64,7 @@ struct Reader {
 };
 
 // One option; false on an error.
-bool ParseOption(Reader& in, PlatformOptions* options, CommandLineResult* result) {
+bool ParseOption(Reader& in, PlatformOptions* options, GameOptions* game, CommandLineResult* result) {
   const char* arg = in.argv[in.at];
   const char* text = nullptr;
   unsigned long long number = 0;
@@ -100,6 +102,11 @@ bool ParseOption(Reader& in, PlatformOptions* options, CommandLineResult* result
     options->freeMemory = number;
     return true;
   }
+  if (is("--battle")) {
+    if (!in.Number(arg, 0x7FFFFFFF, &number)) return false;
+    game->battleMap = static_cast<int32_t>(number);
+    return true;
+  }
   if (is("--shot")) {
     if (!in.Number(arg, 1000000000ULL, &number)) return false;
     if (!in.Value(arg, &text)) return false;
@@ -129,12 +136,12 @@ bool CheckCombination(const PlatformOptions& options, std::string* error) {
 }
 }  // namespace
 
-CommandLineResult ParseCommandLine(int argc, const char* const* argv, PlatformOptions* options,
+CommandLineResult ParseCommandLine(int argc, const char* const* argv, PlatformOptions* options, GameOptions* game,
                                    std::string* error) {
   Reader in{argc, argv, 1, error};
   CommandLineResult result = CommandLineResult::Run;
   for (; in.at < argc; ++in.at) {
-    if (!ParseOption(in, options, &result)) return CommandLineResult::Error;
+    if (!ParseOption(in, options, game, &result)) return CommandLineResult::Error;
     if (result != CommandLineResult::Run) return result;
   }
   if (!CheckCombination(*options, error)) return CommandLineResult::Error;

@@ -1,18 +1,33 @@
 #include "shell/frame_loop.h"
 
+#include <cstdio>
+
 #include "core/display.h"
 #include "core/frame_clock.h"
 #include "core/keys.h"
 #include "core/random.h"
 #include "frontend/main_menu.h"
+#include "frontend/map_select.h"
+#include "frontend/settings_screen.h"
 #include "platform/platform.h"
 #include "resources/font.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
 #include "sound/sound.h"
+#include "terrain/map_record.h"
 
 namespace {
 constexpr uint32_t kLowMemoryMillis = 5000;
+
+// As if the settings' Done and then map `map` had been chosen.
+void OpenShopOnMap(int32_t map) {
+  const int32_t maps = CountLibraryMaps();
+  ResetTeamsForNewGame();
+  if (map >= maps || !BuildMapAndOpenShop(map)) {
+    std::fprintf(stderr, "dravlens: --battle %d: the library holds maps 0 ... %d\n", map, maps - 1);
+    RequestQuit(2);
+  }
+}
 }  // namespace
 
 void ShowLowMemoryMessage() {
@@ -59,7 +74,7 @@ bool RunOneFrame() {
   return true;
 }
 
-void RunFrameLoop() {
+void RunFrameLoop(int32_t battleMap) {
   ResetQuitState();
   FindFolders();
   StartupLoad();
@@ -67,6 +82,7 @@ void RunFrameLoop() {
     ShowLowMemoryMessage();
   } else {
     PrepareFirstFrame();
+    if (battleMap >= 0) OpenShopOnMap(battleMap);
     while (RunOneFrame()) {
     }
   }

@@ -9,8 +9,10 @@
 #include <cstdint>
 
 // Start-up, the frames until a screen sets Quit (or the window closes), and
-// shutdown.
-void RunFrameLoop();
+// shutdown. With a battle map (not -1) the run skips the splash and menus and
+// opens the shop on that map; a map the library lacks ends the run with
+// exit code 2.
+void RunFrameLoop(int32_t battleMap = -1);
 
 // The loop's pieces, for the loop itself and for tests.
 void ShowLowMemoryMessage();

@@ -14,7 +14,7 @@
 #endif
 
 namespace {
-int RunGame(const PlatformOptions& options) {
+int RunGame(const PlatformOptions& options, const GameOptions& game) {
   if (int failure = PlatformInit(options)) return failure;
   // One copy a user folder: a second start leaves the first one alone.
   int lock = PlatformTakeInstanceLock();
@@ -34,7 +34,7 @@ int RunGame(const PlatformOptions& options) {
     return 1;
   }
   PresentFrame();
-  RunFrameLoop();
+  RunFrameLoop(game.battleMap);
   CloseGameWindow();
   PlatformReleaseInstanceLock();
   PlatformShutdown();
@@ -44,8 +44,9 @@ int RunGame(const PlatformOptions& options) {
 
 int main(int argc, char** argv) {
   PlatformOptions options;
+  GameOptions game;
   std::string error;
-  switch (ParseCommandLine(argc, argv, &options, &error)) {
+  switch (ParseCommandLine(argc, argv, &options, &game, &error)) {
     case CommandLineResult::Help:
       std::fputs(UsageText(), stdout);
       return 0;
@@ -59,5 +60,5 @@ int main(int argc, char** argv) {
       break;
   }
   options.screenNames = AllScreenNames();
-  return RunGame(options);
+  return RunGame(options, game);
 }

@@ -6,9 +6,11 @@
 #include "shell/command_line.h"
 
 namespace {
-CommandLineResult Parse(std::vector<const char*> args, PlatformOptions* options, std::string* error) {
+CommandLineResult Parse(std::vector<const char*> args, PlatformOptions* options, std::string* error,
+                        GameOptions* game = nullptr) {
   args.insert(args.begin(), "dravlens");
-  return ParseCommandLine(static_cast<int>(args.size()), args.data(), options, error);
+  GameOptions ignored;
+  return ParseCommandLine(static_cast<int>(args.size()), args.data(), options, game ? game : &ignored, error);
 }
 
 TEST(CommandLine, EveryOptionIsRead) {
@@ -38,6 +40,18 @@ TEST(CommandLine, EveryOptionIsRead) {
   EXPECT_TRUE(options.fullscreen);
 }
 
+TEST(CommandLine, BattleNamesTheMapToStartOn) {
+  PlatformOptions options;
+  GameOptions game;
+  std::string error;
+  ASSERT_EQ(Parse({}, &options, &error, &game), CommandLineResult::Run);
+  EXPECT_EQ(game.battleMap, -1);
+  ASSERT_EQ(Parse({"--battle", "12"}, &options, &error, &game), CommandLineResult::Run) << error;
+  EXPECT_EQ(game.battleMap, 12);
+  EXPECT_EQ(Parse({"--battle", "-1"}, &options, &error, &game), CommandLineResult::Error);
+  EXPECT_EQ(Parse({"--battle"}, &options, &error, &game), CommandLineResult::Error);
+}
+
 TEST(CommandLine, WindowOptions) {
   PlatformOptions options;
   std::string error;
@@ -53,7 +67,7 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(Parse({"--headless", "--version"}, &options, &error), CommandLineResult::Version);
   // The usage names every option.
   for (const char* option : {"--data", "--home", "--scale", "--fullscreen", "--mute", "--record", "--headless",
-                             "--script", "--frames", "--shot", "--audio", "--seed", "--free-memory", "--help",
+                             "--script", "--frames", "--shot", "--audio", "--seed", "--free-memory", "--battle", "--help",
                              "--version"}) {
     EXPECT_NE(std::string(UsageText()).find(option), std::string::npos) << option;
   }
