@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/battle_state.h"
+#include "battle/firing.h"
 #include "battle/weapon_catalogue.h"
 #include "battle/weapon_list.h"
 #include "core/frame_clock.h"
@@ -11,6 +12,8 @@
 
 namespace {
 constexpr int32_t kAimStep = 2;
+constexpr int32_t kFastestTurn = 5;
+constexpr int32_t kFramesPerSpeedUp = 3;
 constexpr double kWalkTurn = 5.0;
 
 // Moves by the facing's step (at most one cell); refused climbs and steps
@@ -114,6 +117,37 @@ void AnimateWalk(Soldier* s) {
     s->walkTicks = 0;
     s->walkFrame += 1;
   }
+}
+
+void SteerAimByKeys(Soldier* s, bool left, bool right) {
+  BattleStateRecord& b = BattleState;
+  if (!left && !right) {
+    b.turnSpeed = 1;
+    b.turnHoldFrames = 0;
+    s->walkFrame = 0;
+    return;
+  }
+  for (int32_t i = 0; i < b.turnSpeed; ++i) {
+    if (left) {
+      TurnAimLeft(s);
+    } else {
+      TurnAimRight(s);
+    }
+  }
+  b.turnHoldFrames += 1;
+  if (b.turnHoldFrames >= kFramesPerSpeedUp) {
+    if (b.turnSpeed < kFastestTurn) b.turnSpeed += 1;
+    b.turnHoldFrames = 0;
+  }
+  b.shownHeading = s->aimHeading;
+  AnimateWalk(s);
+}
+
+int GrowCharge() {
+  BattleStateRecord& b = BattleState;
+  if (b.fireHeld != 1 || b.shotCharge >= kFullCharge) return 1;
+  b.shotCharge += FrameMillis >> 1;
+  return b.shotCharge >= kFullCharge;
 }
 
 void TurnLeftBy(Soldier* s, double rate) {

@@ -33,6 +33,14 @@ void RaiseAim(Soldier* s);
 void LowerAim(Soldier* s);
 // Steps the walking cycle: frames 1 ... 4 four calls each, frame 5 one.
 void AnimateWalk(Soldier* s);
+// The fire tab's turning by the held keys (Left wins): turnSpeed steps of
+// two a frame, one faster after every three frames of turning up to 5, back
+// to 1 when neither is held; the soldier walks on the spot while it turns.
+void SteerAimByKeys(Soldier* s, bool left, bool right);
+// One frame of the power bar: while Start is held below the full charge it
+// grows by half the last frame's milliseconds. 1 when the shot is due (the
+// key was let go, or the charge is full).
+int GrowCharge();
 
 // The walk tab's turning: 5 heading units times `rate` (1.0 in the game).
 void TurnLeftBy(Soldier* s, double rate);

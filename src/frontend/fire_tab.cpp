@@ -29,7 +29,6 @@ namespace {
 constexpr int32_t kLockSound = 8;
 constexpr int32_t kRedWinsTune = 7;  // also a draw
 constexpr int32_t kBlueWinsTune = 8;
-constexpr int32_t kTurnSpeedLimit = 5;
 constexpr int32_t kPortraitFrame = 5;
 constexpr int32_t kVictorySpin = 3;
 
@@ -193,31 +192,6 @@ void ComputerAimFrame() {
   FireShot();
 }
 
-void TurnKeys(Soldier& s) {
-  BattleStateRecord& b = B();
-  const bool left = KeyLeftHeld(), right = !left && KeyRightHeld();
-  for (int32_t i = 0; i < b.turnSpeed && (left || right); ++i) {
-    if (left) {
-      TurnAimLeft(&s);
-    } else {
-      TurnAimRight(&s);
-    }
-  }
-  if (left || right) {
-    b.turnHoldFrames += 1;
-    if (b.turnHoldFrames > 2) {
-      if (b.turnSpeed < kTurnSpeedLimit) b.turnSpeed += 1;
-      b.turnHoldFrames = 0;
-    }
-    b.shownHeading = s.aimHeading;
-    AnimateWalk(&s);
-  } else {
-    b.turnSpeed = 1;
-    b.turnHoldFrames = 0;
-    s.walkFrame = 0;
-  }
-}
-
 void LockOnFrame() {
   BattleStateRecord& b = B();
   if (WeaponCatalogue[b.currentWeapon].kind != WeaponKind::LockOn) return;
@@ -233,11 +207,7 @@ void ChargeFrame() {
   BattleStateRecord& b = B();
   const bool lockOn = WeaponCatalogue[b.currentWeapon].kind == WeaponKind::LockOn;
   if (b.charging == 1) {
-    bool fire = true;
-    if (b.fireHeld == 1 && b.shotCharge < kFullCharge) {
-      b.shotCharge += FrameMillis >> 1;
-      fire = b.shotCharge >= kFullCharge;
-    }
+    const bool fire = GrowCharge();
     if (fire && !(lockOn && b.lockedSoldier == -1)) {
       if (lockOn) AimLockOn();
       FireShot();
@@ -259,7 +229,8 @@ void PlayerAimFrame() {
     b.fireHeld = 1;
     b.charging = 1;
   }
-  TurnKeys(s);
+  const bool left = KeyLeftHeld();
+  SteerAimByKeys(&s, left, !left && KeyRightHeld());
   if (KeyUpHeld()) RaiseAim(&s);
   if (KeyDownHeld()) LowerAim(&s);
   b.shownElevation = s.aimElevation;
