@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "battle/blast_sheets.h"
 #include "core/frame_clock.h"
@@ -182,6 +183,8 @@ void ReleaseWeaponCatalogue() {
 }
 
 int32_t CatalogueIndex(const WeaponDef* weapon) {
-  if (weapon < WeaponCatalogue || weapon >= WeaponCatalogue + kCatalogueRecords) return -1;
+  // std::less orders any two pointers, also ones outside the catalogue.
+  const std::less<const WeaponDef*> before;
+  if (before(weapon, WeaponCatalogue) || !before(weapon, WeaponCatalogue + kCatalogueRecords)) return -1;
   return static_cast<int32_t>(weapon - WeaponCatalogue);
 }

@@ -11,3 +11,5 @@ int NextRandom() {
   gRandomState = gRandomState * 1103515245u + 12345u;
   return static_cast<int>((gRandomState >> 16) & 0x7FFF);
 }
+
+uint32_t RandomState() { return gRandomState; }

@@ -6,3 +6,6 @@
 
 void SeedRandom(uint32_t seed);
 int NextRandom();  // 0 ... 32767
+// The generator's 32-bit state: the seed, or what the last NextRandom left,
+// the value the next NextRandom advances.
+uint32_t RandomState();

@@ -1,0 +1,190 @@
+#include "map_tool_common.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "battle/weapon_catalogue.h"
+#include "core/frame_clock.h"
+#include "core/random.h"
+#include "core/settings.h"
+#include "platform/platform.h"
+#include "resources/archive.h"
+#include "shell/buffers.h"
+#include "shell/startup.h"
+#include "terrain/angle_tables.h"
+#include "terrain/landscape_images.h"
+#include "terrain/map_record.h"
+#include "terrain/terrain_maps.h"
+#include "view/renderer.h"
+
+const char kUsage[] =
+    "usage: dravlens-map [--data DIR] list           one line a map: number, library entry, record,\n"
+    "                                                sky, cells where a soldier may be placed\n"
+    "       dravlens-map [--data DIR] build N OUTDIR  build map N into heights.png, colours.png,\n"
+    "                                                minimap.png (4x) and terrain.bin (heights,\n"
+    "                                                colours, water texture as a saved game holds them)\n"
+    "       dravlens-map [--data DIR] sheet OUTDIR    previews.png: every map's preview, 9 a row\n"
+    "       dravlens-map [--data DIR] view N OUT.png [--look X Y] [--yaw A] [--eye-height E] [--back B]\n"
+    "                                   [--horizon H] [--detail D] [--on-soldier K]\n"
+    "                                                the 3D view of map N (176 x 176) from the camera's start\n"
+    "                                                values changed by the options; --on-soldier K frames soldier\n"
+    "                                                K (0 ... 9) as the battle does (--yaw turns it first)\n"
+    "       dravlens-map [--data DIR] orbit N OUTDIR  yaw000.png ... yaw224.png: map N seen as a soldier\n"
+    "                                                at its centre is, from 8 sides\n"
+    "       dravlens-map [--data DIR] shot N OUTDIR --weapon W [--from K] [--heading H] [--elevation E]\n"
+    "                                   [--power P | --charge C] [--wind ANGLE STRENGTH] [--team-size S]\n"
+    "                                   [--seed SEED]\n"
+    "                                                one shot on map N, S soldiers a team (1 ... 5, default 1)\n"
+    "                                                placed from SEED (default 1): soldier K (default 0, below\n"
+    "                                                2 S) fires weapon W (0 ... 14) at heading H (0 ... 255) and\n"
+    "                                                elevation E (0 ... 50), default its own, with power P\n"
+    "                                                (0 ... 53, default 30) or charge C (0 ... 848); the IR\n"
+    "                                                Locker (13) locks on to the soldier its heading points at\n"
+    "                                                and aims itself. No wind without --wind (ANGLE 0 ... 255,\n"
+    "                                                STRENGTH 4 ... 18). Ticks until it is over and writes\n"
+    "                                                before.json, ticks.jsonl, after.json, terrain.bin and\n"
+    "                                                after.png (the shooter's view); prints each soldier's health\n"
+    "DIR is the folder that holds Graph/ (default: as the game finds it).\n";
+
+int Usage(const char* why) {
+  if (why) std::fprintf(stderr, "dravlens-map: %s\n", why);
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+int Failure(const std::string& why) {
+  std::fprintf(stderr, "dravlens-map: %s\n", why.c_str());
+  return 1;
+}
+
+bool OpenGame(const std::string& dataDir) {
+  std::string folder = dataDir.empty() ? PlatformDataFolder() : dataDir;
+  GraphFolder = GraphFolderOf(WithSlash(folder));
+  const char* const names[4][2] = {{"dravlen.idx", "dravlen.dat"},
+                                   {"dravlen1.idx", "dravlen1.dat"},
+                                   {"dravlen2.idx", "dravlen2.dat"},
+                                   {"dravlen3.idx", "dravlen3.dat"}};
+  ResetArchives();
+  for (int slot = 0; slot < 4; ++slot) {
+    OpenArchive(JoinPath(GraphFolder, names[slot][0]).c_str(), JoinPath(GraphFolder, names[slot][1]).c_str(), slot);
+  }
+  LowMemory = 0;
+  ReserveBuffers();
+  BuildWeaponCatalogue();  // after the buffers: it loads into the blast sheets
+  if (LowMemory) return false;
+  BuildAngleTables();
+  BuildReciprocalTable();
+  SetDefaultSettings();
+  GameSettings.teamSizeIndex = 4;  // ten soldiers: the most a map must hold
+  SeedRandom(1);
+  return true;
+}
+
+void CloseGame() {
+  ReleaseWeaponCatalogue();
+  ReleaseTileImages();
+  ReleaseBuffers();
+  ResetArchives();
+}
+
+bool ParseNumber(const std::string& text, long lowest, long highest, int32_t* value) {
+  char* end = nullptr;
+  const long n = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end || n < lowest || n > highest) return false;
+  *value = static_cast<int32_t>(n);
+  return true;
+}
+
+namespace {
+// "--wind needs ANGLE 0 ... 255 and STRENGTH 4 ... 18"
+std::string Needs(const Option& option) {
+  std::string text = std::string(option.name) + " needs";
+  for (size_t v = 0; v < option.values.size(); ++v) {
+    const OptionValue& value = option.values[v];
+    text += std::string(v ? " and " : " ") + value.label + " " + std::to_string(value.lowest) + " ... " +
+            std::to_string(value.highest);
+  }
+  return text;
+}
+}  // namespace
+
+std::string ParseOptions(const std::vector<std::string>& args, size_t first, const std::vector<Option>& options) {
+  for (size_t i = first; i < args.size();) {
+    const Option* option = nullptr;
+    for (const Option& o : options) option = args[i] == o.name ? &o : option;
+    if (!option) return "unknown option " + args[i];
+    if (i + option->values.size() >= args.size()) return Needs(*option);
+    for (const OptionValue& value : option->values) {
+      int32_t number = 0;
+      if (!ParseNumber(args[++i], value.lowest, value.highest, &number)) return Needs(*option);
+      *value.value = number;
+    }
+    ++i;
+  }
+  return {};
+}
+
+int LoadMap(const char* number, int32_t* n, MapRecord* map, int* exitCode) {
+  if (!ParseNumber(number, 0, 0x7FFFFFFF, n)) {
+    *exitCode = Usage("N must be a map number");
+    return 0;
+  }
+  const int32_t total = CountLibraryMaps();
+  if (*n >= total) {
+    *exitCode = Failure("no map " + std::string(number) + " (the library holds " + std::to_string(total) + ")");
+    return 0;
+  }
+  if (!LoadMapRecord(*n, map)) {
+    *exitCode = Failure("map " + std::string(number) + " cannot be read");
+    return 0;
+  }
+  return 1;
+}
+
+std::string WithSlash(const std::string& folder) {
+  return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
+}
+
+bool MakeFolder(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  return std::filesystem::is_directory(path, error);
+}
+
+namespace {
+// Replaces the file at `path` by `size` bytes; false when it could not be written.
+bool WriteFile(const std::string& path, const void* data, size_t size) {
+  PlatformFile* file = PlatformCreateWrite(path.c_str());
+  if (!file) return false;
+  const bool ok = PlatformWrite(file, data, size) == size;
+  return PlatformClose(file) && ok;
+}
+
+// Each value as two bytes, the low one first.
+void Append16(std::vector<uint8_t>& out, const uint16_t* values, int count) {
+  for (int i = 0; i < count; ++i) {
+    out.push_back(static_cast<uint8_t>(values[i]));
+    out.push_back(static_cast<uint8_t>(values[i] >> 8));
+  }
+}
+}  // namespace
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  return WriteFile(path, bytes.data(), bytes.size());
+}
+
+bool WriteText(const std::string& path, const std::string& text) { return WriteFile(path, text.data(), text.size()); }
+
+std::vector<uint8_t> TerrainBytes() {
+  std::vector<uint8_t> bytes(HeightMap, HeightMap + kMapCells);
+  Append16(bytes, ColourMap, kMapCells);
+  Append16(bytes, WaterTexture, kTilePixels);
+  return bytes;
+}
+
+int WriteView(uint16_t* pixels, const std::string& path) {
+  ResetRenderer();
+  RenderView();
+  return WritePng565(path.c_str(), pixels, kViewSize, kViewSize, 1);
+}

@@ -1,0 +1,68 @@
+// What the dravlens-map commands share: the game opened on a data folder,
+// the usage and the two ways to fail, option parsing, and the files the
+// commands write.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct MapRecord;
+
+// Every command's usage, as --help prints it.
+extern const char kUsage[];
+
+// Prints `why` (unless null) and the usage to stderr; returns 2, the exit
+// status of bad arguments.
+int Usage(const char* why);
+// Prints `why` to stderr; returns 1, the exit status of a command that could
+// not be done.
+int Failure(const std::string& why);
+
+// The game's four archives from DIR/Graph/ (as the game finds them when DIR
+// is empty), its buffers, angle and reciprocal tables and weapon catalogue,
+// the default settings with ten soldiers a map, random seed 1. false when
+// memory ran out (CloseGame still gives back what was reserved).
+bool OpenGame(const std::string& dataDir);
+// Gives back everything OpenGame reserved and closes the archives.
+void CloseGame();
+
+// `text` as a number within lowest ... highest, nothing else around it.
+bool ParseNumber(const std::string& text, long lowest, long highest, int32_t* value);
+
+// One number an option takes: how messages call it, where it goes, its range.
+struct OptionValue {
+  const char* label;
+  std::optional<int32_t>* value;
+  long lowest, highest;
+};
+// An option and the numbers that follow it.
+struct Option {
+  const char* name;
+  std::vector<OptionValue> values;
+};
+// Stores the options in args[first ...] (a repeated one: the last wins).
+// Empty when all of them are in `options` with their numbers in range, else
+// what is wrong.
+std::string ParseOptions(const std::vector<std::string>& args, size_t first, const std::vector<Option>& options);
+
+// Map `number` of the library, loaded into `map` and its number into `n`;
+// 0 with a message printed and *exitCode set (2 not a number, 1 no such map
+// or unreadable) when there is none.
+int LoadMap(const char* number, int32_t* n, MapRecord* map, int* exitCode);
+
+// `folder` with one '/' at its end.
+std::string WithSlash(const std::string& folder);
+// Makes the folder and its parents; true when it is there.
+bool MakeFolder(const std::string& path);
+// The file at `path` made anew with the bytes or text; false when it could not
+// be written.
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+bool WriteText(const std::string& path, const std::string& text);
+// HeightMap, ColourMap and WaterTexture laid out as a saved game's first
+// three blocks (16-bit values little-endian).
+std::vector<uint8_t> TerrainBytes();
+// The first RenderView of the Camera as placed, the sea at its first drift
+// step, written to `path` as a PNG from `pixels` (the Camera's). 0 on failure.
+int WriteView(uint16_t* pixels, const std::string& path);
