@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "terrain/angle_tables.h"
 #include "terrain/map_record.h"
+#include "terrain/terrain_file.h"
 #include "view/camera.h"
 #include "view/panel_cache.h"
 #include "view/renderer.h"
@@ -98,7 +99,7 @@ bool WriteAfter(const std::string& dir, int32_t k) {
   SetCameraStartValues(&Camera, pixels, DepthBuffer);
   PlaceCameraOnSoldier(&Camera, k);
   FrameSoldier(k);
-  return WriteText(dir + "after.json", BattleStateJson() + "\n") && WriteBytes(dir + "terrain.bin", TerrainBytes()) &&
+  return WriteText(dir + "after.json", BattleStateJson() + "\n") && WriteBytes(dir + "terrain.bin", TerrainFileBytes()) &&
          WriteView(pixels, dir + "after.png");
 }
 

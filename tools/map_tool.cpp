@@ -19,6 +19,7 @@
 #include "terrain/heights.h"
 #include "terrain/map_record.h"
 #include "terrain/minimap.h"
+#include "terrain/terrain_file.h"
 #include "terrain/terrain_maps.h"
 #include "view/camera.h"
 #include "view/panel_cache.h"
@@ -85,7 +86,7 @@ int Build(const char* number, const std::string& outDir) {
   if (!WritePng565((dir + "heights.png").c_str(), grey.data(), kMapSize, kMapSize, 1) ||
       !WritePng565((dir + "colours.png").c_str(), ColourMap, kMapSize, kMapSize, 1) ||
       !WritePng565((dir + "minimap.png").c_str(), minimap.data(), kMinimapSize, kMinimapSize, 4) ||
-      !WriteBytes(dir + "terrain.bin", TerrainBytes())) {
+      !WriteBytes(dir + "terrain.bin", TerrainFileBytes())) {
     return Failure("cannot write into " + outDir);
   }
   std::printf("map %ld: sky %d, water tile %d; %d soldiers placed %s in %d draws (most for one: %d)\n", n, map.skyId,

@@ -160,14 +160,6 @@ bool WriteFile(const std::string& path, const void* data, size_t size) {
   const bool ok = PlatformWrite(file, data, size) == size;
   return PlatformClose(file) && ok;
 }
-
-// Each value as two bytes, the low one first.
-void Append16(std::vector<uint8_t>& out, const uint16_t* values, int count) {
-  for (int i = 0; i < count; ++i) {
-    out.push_back(static_cast<uint8_t>(values[i]));
-    out.push_back(static_cast<uint8_t>(values[i] >> 8));
-  }
-}
 }  // namespace
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -175,13 +167,6 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 bool WriteText(const std::string& path, const std::string& text) { return WriteFile(path, text.data(), text.size()); }
-
-std::vector<uint8_t> TerrainBytes() {
-  std::vector<uint8_t> bytes(HeightMap, HeightMap + kMapCells);
-  Append16(bytes, ColourMap, kMapCells);
-  Append16(bytes, WaterTexture, kTilePixels);
-  return bytes;
-}
 
 int WriteView(uint16_t* pixels, const std::string& path) {
   ResetRenderer();

@@ -60,9 +60,6 @@ bool MakeFolder(const std::string& path);
 // be written.
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool WriteText(const std::string& path, const std::string& text);
-// HeightMap, ColourMap and WaterTexture laid out as a saved game's first
-// three blocks (16-bit values little-endian).
-std::vector<uint8_t> TerrainBytes();
 // The first RenderView of the Camera as placed, the sea at its first drift
 // step, written to `path` as a PNG from `pixels` (the Camera's). 0 on failure.
 int WriteView(uint16_t* pixels, const std::string& path);

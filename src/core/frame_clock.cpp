@@ -16,6 +16,7 @@ namespace {
 uint32_t gFrameMark = 0;
 bool gQuitRequested = false;
 int gExitCode = 0;
+ReportWriter gReportWriter = nullptr;
 
 void CheckExpect(const PlatformEvent& event) {
   const char* actual = ScreenName(ScreenId);
@@ -32,6 +33,10 @@ void HandleWindowEvent(const PlatformEvent& event) {
     case PlatformEventType::KeyUp: HandleKeyUp(event.key); break;
     case PlatformEventType::Quit: gQuitRequested = true; break;
     case PlatformEventType::Expect: CheckExpect(event); break;
+    case PlatformEventType::State:
+    case PlatformEventType::Terrain:
+      if (gReportWriter) gReportWriter(event.type, event.path);
+      break;
   }
 }
 }  // namespace
@@ -59,3 +64,5 @@ void RequestQuit(int exitCode) {
   gQuitRequested = true;
   gExitCode = exitCode;
 }
+
+void SetReportWriter(ReportWriter writer) { gReportWriter = writer; }

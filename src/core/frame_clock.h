@@ -9,6 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
 
 extern int32_t FrameMillis;  // length of the previous frame in ms; 30 before the first
 extern int32_t FrameStep;    // always 20 between frames
@@ -21,8 +24,14 @@ uint32_t FrameMark();
 uint32_t MillisSinceMark();
 
 // Presents the FrameBuffer when asked, then handles every pending window
-// event (keys, a closed window, a script's checks) without waiting.
+// event (keys, a closed window, a script's checks and reports) without
+// waiting.
 void PumpMessages(bool present);
+
+// Writes what a script's `state` or `terrain` line asks for into `path`; the
+// program hands one over, as only it knows the whole game.
+using ReportWriter = void (*)(PlatformEventType what, const std::string& path);
+void SetReportWriter(ReportWriter writer);
 
 // True once the window was closed (or a run's script or frame limit ended
 // it); the loop then stops at the start of its next frame.

@@ -63,12 +63,15 @@ enum class PlatformEventType : int {
   KeyUp,
   Quit,       // the window was closed (or a script/--frames said so)
   Expect,     // headless: the script asks that ScreenId be `screenName` now
+  State,      // headless: the script asks for the battle's state in the file `path`
+  Terrain,    // headless: the script asks for the landscape in the file `path`
 };
 struct PlatformEvent {
   PlatformEventType type = PlatformEventType::Quit;
   GameKey key = GameKey::Up;
   std::string screenName;  // Expect only
   long frame = 0;          // Expect only: the frame that asked
+  std::string path;        // State and Terrain: the file to write
 };
 
 // The frame loop is about to run its next frame (frame 0 is the first screen

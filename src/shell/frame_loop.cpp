@@ -11,6 +11,7 @@
 #include "frontend/settings_screen.h"
 #include "platform/platform.h"
 #include "resources/font.h"
+#include "shell/reports.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
 #include "sound/sound.h"
@@ -76,6 +77,7 @@ bool RunOneFrame() {
 
 void RunFrameLoop(int32_t battleMap) {
   ResetQuitState();
+  SetReportWriter(WriteScriptReport);
   FindFolders();
   StartupLoad();
   if (LowMemory) {

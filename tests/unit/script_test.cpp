@@ -83,6 +83,19 @@ TEST(ScriptParser, BadLinesNameTheirLine) {
   }
 }
 
+TEST(ScriptParser, StateAndTerrainNameTheFileToWrite) {
+  Script script;
+  std::string error;
+  ASSERT_EQ(ParseScript("3 state s.json\n3 terrain t.bin\n", kScreens, &script, &error), 1) << error;
+  ASSERT_EQ(script.commands.size(), 2u);
+  EXPECT_EQ(script.commands[0].action, ScriptAction::State);
+  EXPECT_EQ(script.commands[0].text, "s.json");
+  EXPECT_EQ(script.commands[1].action, ScriptAction::Terrain);
+  EXPECT_EQ(script.commands[1].frame, 3);
+  EXPECT_EQ(ParseScript("3 state\n", kScreens, &script, &error), 0);
+  EXPECT_EQ(ParseScript("3 terrain a b\n", kScreens, &script, &error), 0);
+}
+
 TEST(ScriptParser, BareMsTakesTheFrameOfTheLineBefore) {
   Script script;
   std::string error;

@@ -52,6 +52,12 @@ void Perform(const ScriptCommand& command) {
       event.type = PlatformEventType::Quit;
       PlatformQueueEvent(event);
       break;
+    case ScriptAction::State:
+    case ScriptAction::Terrain:
+      event.type = command.action == ScriptAction::State ? PlatformEventType::State : PlatformEventType::Terrain;
+      event.path = command.text;
+      PlatformQueueEvent(event);
+      break;
   }
 }
 

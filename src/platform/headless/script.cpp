@@ -71,12 +71,20 @@ struct Parser {
     }
     if (words.size() != 3) return Fail("'" + verb + "' takes one argument");
     const std::string& argument = words[2];
-    if (verb == "shot") {
-      Add(frame, ScriptAction::Shot, GameKey::Up, argument);
+    struct FileVerb {
+      const char* verb;
+      ScriptAction action;
+    };
+    for (const FileVerb& v : {FileVerb{"shot", ScriptAction::Shot}, FileVerb{"state", ScriptAction::State},
+                              FileVerb{"terrain", ScriptAction::Terrain}}) {
+      if (verb != v.verb) continue;
+      Add(frame, v.action, GameKey::Up, argument);
       return true;
     }
     if (verb == "expect") {
-      if (std::find(screenNames->begin(), screenNames->end(), argument) == screenNames->end()) return Fail("unknown screen '" + argument + "'");
+      if (std::find(screenNames->begin(), screenNames->end(), argument) == screenNames->end()) {
+        return Fail("unknown screen '" + argument + "'");
+      }
       Add(frame, ScriptAction::Expect, GameKey::Up, argument);
       return true;
     }

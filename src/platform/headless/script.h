@@ -4,6 +4,8 @@
 //   <frame> shot FILE.png              the picture presented at that frame
 //   <frame> expect SCREEN              exit 3 unless ScreenId is SCREEN then
 //   <frame> quit                       like closing the window
+//   <frame> state FILE.json            the battle's state then, as JSON
+//   <frame> terrain FILE.bin           the landscape then
 //   [<frame>] ms <n>                   from then on every frame lasts n ms
 //   seed <n>                           the random seed
 //
@@ -17,13 +19,13 @@
 
 #include "platform/platform.h"
 
-enum class ScriptAction : int { Down, Up, Repeat, Shot, Expect, Quit, Ms };
+enum class ScriptAction : int { Down, Up, Repeat, Shot, Expect, Quit, Ms, State, Terrain };
 
 struct ScriptCommand {
   long frame = 0;
   ScriptAction action = ScriptAction::Quit;
   GameKey key = GameKey::Up;
-  std::string text;  // Shot: the file; Expect: the screen's name
+  std::string text;  // Shot, State, Terrain: the file; Expect: the screen's name
   long value = 0;    // Ms: the frame length
   int line = 0;      // where it stood in the script
 };

@@ -1,0 +1,254 @@
+// Whole battles in the real game, headless, played by script: the shop, the
+// tabs, turns, the tally and the end screen, the pause menu with its save,
+// and the resume from the main menu. The state and terrain lines report
+// what happened.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "json_read.h"
+#include "run_process.h"
+#include "temp_folder.h"
+
+namespace {
+
+// The 44-byte settings file: human against human unless asked, one soldier
+// a team, 5000 money, no wind, music on.
+std::string SettingsFile(int32_t teamSizeIndex = 0, int32_t opponent = 0, int32_t moneyIndex = 2) {
+  const int32_t fields[11] = {2, 2, 0, 70, 0, 2, 0, opponent, teamSizeIndex, 0, moneyIndex};
+  return std::string(reinterpret_cast<const char*>(fields), sizeof fields);
+}
+
+// A script written as a player plays: each step a few frames after the last.
+struct Script {
+  std::ostringstream text;
+  long frame = 0;
+  Script& Tap(const char* key, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      text << frame << " tap " << key << "\n";
+      frame += 4;
+    }
+    return *this;
+  }
+  // Down now, up `frames` later.
+  Script& Hold(const char* key, int frames) {
+    text << frame << " down " << key << "\n" << frame + frames << " up " << key << "\n";
+    frame += frames + 2;
+    return *this;
+  }
+  Script& Wait(long frames) {
+    frame += frames;
+    return *this;
+  }
+  Script& Line(const std::string& command) {
+    text << frame << " " << command << "\n";
+    return *this;
+  }
+};
+
+class BattleRun : public ::testing::Test {
+ protected:
+  // Runs the game on map `map` from the shop with the script, in the home
+  // folder, where the script's reports land.
+  void Play(Script& script, int32_t map = 0, const char* seed = "3") {
+    script.Line("quit");
+    home.Write("play.txt", script.text.str());
+    run = RunProcess({DRAVLENS_GAME, "--headless", "--home", home.path, "--seed", seed, "--battle",
+                      std::to_string(map), "--script", home.File("play.txt")},
+                     "cd " + ShellQuote(home.path) + " &&");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+  }
+  JsonValue State(const std::string& name) {
+    JsonValue state;
+    std::string error;
+    EXPECT_TRUE(ParseJson(home.Read(name), &state, &error)) << name << ": " << error;
+    return state;
+  }
+  void SetUp() override { home.Write("settings.dat", SettingsFile()); }
+  TempFolder home;
+  ProcessResult run;
+};
+
+int64_t Int(const JsonValue& v) { return v.integer; }
+
+// Red buys one `weapon` (list row weapon + 2) and both teams leave the shop.
+void ShopAndStart(Script& s, int weapon) {
+  s.Wait(2).Tap("DOWN", weapon + 2).Tap("RIGHT");
+  s.Tap("B").Tap("B").Wait(2);  // Red's Done, Blue's Done
+}
+
+TEST_F(BattleRun, TheStateAndTerrainLinesReportTheGame) {
+  Script s;
+  s.Line("state shop.json").Line("terrain shop.bin");
+  ShopAndStart(s, 2);
+  s.Line("expect Battle").Line("state battle.json");
+  Play(s);
+  const JsonValue shop = State("shop.json"), battle = State("battle.json");
+  EXPECT_EQ(shop["screen"].text, "Shop");
+  EXPECT_EQ(battle["screen"].text, "Battle");
+  EXPECT_EQ(Int(battle["phase"]), 1);  // the fire tab
+  EXPECT_EQ(Int(battle["ammo"][0][2]), 1);  // the Grenade Red bought
+  EXPECT_EQ(Int(battle["ammo"][0][0]), 9999);
+  EXPECT_EQ(Int(battle["money"][0]), 5000 - 50);
+  EXPECT_EQ(Int(battle["settings"]["teamSizeIndex"]), 0);
+  EXPECT_EQ(Int(battle["soldierCount"]), 2);
+  EXPECT_TRUE(battle["camera"].Has("horizon"));
+  EXPECT_TRUE(battle.Has("minimapPulse"));
+  EXPECT_GE(Int(battle["music"]), 1);  // a battle tune
+  EXPECT_LE(Int(battle["music"]), 6);
+  // The landscape as the map tool builds it.
+  TempFolder built;
+  ASSERT_EQ(RunProcess({DRAVLENS_MAP, "build", "0", built.path}).exitCode, 0);
+  const std::string reported = home.Read("shop.bin");
+  EXPECT_EQ(reported.size(), 819200u);
+  EXPECT_TRUE(reported == built.Read("terrain.bin"));
+}
+
+TEST_F(BattleRun, ASuicideEndsInBluesVictoryAndAKeyAfterFiftyFramesLeaves) {
+  Script s;
+  ShopAndStart(s, 6);
+  s.Tap("A").Tap("RIGHT").Tap("B");  // the weapon tab: to the Suicide, back to firing
+  s.Line("state aim.json");
+  s.Hold("START", 2);  // a short charge: it falls on its own spot
+  s.Wait(30).Line("state tally.json");  // it fell and burst: the tally shows
+  s.Wait(60).Line("state victory.json");
+  s.Wait(10).Line("state spin.json");
+  s.Tap("START").Line("expect Battle");  // not yet 50 frames: used up
+  s.Wait(40).Tap("START").Wait(1).Line("expect FadeToMenu");
+  Play(s);
+  const JsonValue aim = State("aim.json"), tally = State("tally.json"), victory = State("victory.json"),
+                  spin = State("spin.json");
+  EXPECT_EQ(Int(aim["currentWeapon"]), 6);
+  // The charge falls straight onto the shooter's own cell; Blue, that many
+  // cells from its corner, loses 120 - 120 d / 80 (within reach), and lives.
+  const int64_t cornerX = Int(aim["soldiers"][0]["x"]) >> 8 << 8, cornerY = Int(aim["soldiers"][0]["y"]) >> 8 << 8;
+  const int64_t d = (std::abs(Int(aim["soldiers"][1]["x"]) - cornerX) >> 8) +
+                    (std::abs(Int(aim["soldiers"][1]["y"]) - cornerY) >> 8);
+  const int64_t blueLoss = d <= 80 ? 120 - 120 * d / 80 : 0;
+  ASSERT_LT(blueLoss, 100) << "the seed must place Blue out of the Suicide's deadly reach";
+  EXPECT_EQ(Int(tally["turnOver"]), 1);
+  EXPECT_EQ(Int(tally["lostRed"]), 100);
+  EXPECT_EQ(Int(tally["lostBlue"]), blueLoss);
+  EXPECT_EQ(Int(tally["soldiers"][0]["alive"]), 0);
+  EXPECT_EQ(Int(victory["outcome"]), 1);
+  EXPECT_EQ(Int(victory["currentSoldier"]), 1);  // the winner, Blue
+  EXPECT_EQ(Int(victory["music"]), 8);
+  EXPECT_EQ((Int(spin["soldiers"][1]["aimHeading"]) - Int(victory["soldiers"][1]["aimHeading"]) + 256) % 256, 30);
+}
+
+TEST_F(BattleRun, TeamsOfThreeTakeTurnsInSlotOrder) {
+  home.Write("settings.dat", SettingsFile(2));
+  Script s;
+  ShopAndStart(s, 2);
+  for (int turn = 0; turn < 6; ++turn) {
+    s.Line("state turn" + std::to_string(turn) + ".json");
+    s.Hold("DOWN", 20);     // aim flat
+    s.Hold("START", 40);    // a long shot: the Rocket lands far away
+    s.Wait(400);            // it flies, then the tally
+  }
+  Play(s);
+  const int64_t want[] = {0, 3, 1, 4, 2, 5};
+  for (int turn = 0; turn < 6; ++turn) {
+    const JsonValue state = State("turn" + std::to_string(turn) + ".json");
+    EXPECT_EQ(Int(state["currentSoldier"]), want[turn]) << turn;
+    EXPECT_EQ(Int(state["currentTeam"]), turn % 2) << turn;
+    EXPECT_EQ(Int(state["shotInFlight"]), 0) << turn;
+    EXPECT_EQ(Int(state["turnOver"]), 0) << turn;
+    EXPECT_EQ(Int(state["soldiers"][want[turn]]["stepsLeft"]), 61) << turn;
+  }
+}
+
+TEST_F(BattleRun, TheWeaponTabStepsThroughWhatTheTeamHolds) {
+  Script s;
+  ShopAndStart(s, 10);  // a Lazer
+  s.Tap("A").Line("state weapon.json");
+  s.Tap("RIGHT").Line("state lazer.json");
+  s.Tap("RIGHT").Line("state rocket.json");
+  s.Tap("LEFT").Line("state back.json");
+  Play(s);
+  EXPECT_EQ(Int(State("weapon.json")["phase"]), 0);
+  const JsonValue lazer = State("lazer.json");
+  EXPECT_EQ(Int(lazer["currentWeapon"]), 10);
+  EXPECT_EQ(Int(lazer["soldiers"][0]["aimElevation"]), 0);  // a beam fires flat
+  const JsonValue rocket = State("rocket.json");
+  EXPECT_EQ(Int(rocket["currentWeapon"]), 0);
+  EXPECT_EQ(Int(rocket["soldiers"][0]["aimElevation"]), 32);
+  EXPECT_EQ(Int(State("back.json")["currentWeapon"]), 10);
+}
+
+TEST_F(BattleRun, WalkingSpendsTheTurnsStepsAndTheOptionsKeepTheirLimits) {
+  Script s;
+  ShopAndStart(s, 2);
+  s.Tap("B").Line("state walk.json");  // the walk tab
+  s.Hold("UP", 75).Line("state walked.json");
+  s.Tap("B").Tap("B").Line("state options.json");  // past the look tab to the options
+  s.Hold("RIGHT", 5).Line("state detail.json");
+  s.Hold("LEFT", 20).Line("state lowest.json");
+  s.Tap("START").Line("state follow.json");
+  Play(s);
+  const JsonValue walk = State("walk.json"), walked = State("walked.json");
+  EXPECT_EQ(Int(walk["phase"]), 2);
+  EXPECT_EQ(Int(walk["soldiers"][0]["stepsLeft"]), 61);
+  EXPECT_LT(Int(walked["soldiers"][0]["stepsLeft"]), 61);
+  EXPECT_GE(Int(walked["soldiers"][0]["stepsLeft"]), 0);
+  EXPECT_EQ(Int(State("options.json")["phase"]), 4);
+  EXPECT_EQ(Int(State("detail.json")["settings"]["detail"]), 70);  // no higher than 70
+  EXPECT_EQ(Int(State("lowest.json")["settings"]["detail"]), 5);   // no lower than 5
+  EXPECT_EQ(Int(State("follow.json")["settings"]["followProjectiles"]), 1);
+}
+
+TEST_F(BattleRun, SavingInThePauseMenuAndResumingGiveTheSameBattleBack) {
+  Script s;
+  ShopAndStart(s, 2);
+  s.Hold("START", 30).Wait(200);  // a shot: a crater, perhaps a hurt soldier
+  s.Tap("C").Line("state paused.json");
+  s.Tap("UP").Tap("DOWN", 5).Line("state bottom.json");  // the cursor stays within 0 ... 3
+  s.Tap("UP").Tap("START").Wait(2).Line("state saved.json").Line("terrain saved.bin");
+  s.Tap("C").Tap("DOWN").Tap("START").Wait(1).Line("expect FadeToMenu");
+  s.Wait(230).Line("expect MainMenu");
+  s.Tap("DOWN").Tap("START").Wait(1).Line("expect Battle").Line("state resumed.json").Line("terrain resumed.bin");
+  Play(s);
+  EXPECT_EQ(Int(State("paused.json")["paused"]), 1);
+  EXPECT_EQ(Int(State("bottom.json")["pauseCursor"]), 3);
+  const JsonValue saved = State("saved.json"), resumed = State("resumed.json");
+  EXPECT_EQ(Int(saved["paused"]), 0);
+  EXPECT_EQ(home.Read("savegame.dat").size(), 820304u);
+  EXPECT_TRUE(home.Read("resumed.bin") == home.Read("saved.bin"));
+  EXPECT_EQ(Int(resumed["currentTeam"]), Int(saved["currentTeam"]));
+  EXPECT_EQ(Int(resumed["currentSoldier"]), Int(saved["currentSoldier"]));
+  for (int team = 0; team < 2; ++team) {
+    for (int w = 0; w < 15; ++w) EXPECT_EQ(Int(resumed["ammo"][team][w]), Int(saved["ammo"][team][w])) << w;
+  }
+  for (int slot = 0; slot < 11; ++slot) {
+    for (const char* field : {"x", "y", "z", "health", "alive", "team", "aimHeading"}) {
+      EXPECT_EQ(Int(resumed["soldiers"][slot][field]), Int(saved["soldiers"][slot][field])) << slot << field;
+    }
+  }
+  EXPECT_EQ(Int(resumed["currentWeapon"]), 0);
+  EXPECT_EQ(Int(resumed["phase"]), 1);
+}
+
+TEST_F(BattleRun, TheSoundItemCyclesAndCPausesTheWeaponPanel) {
+  Script s;
+  ShopAndStart(s, 2);
+  s.Tap("A").Tap("START").Line("state panel.json");  // the weapon panel
+  s.Tap("C").Line("state paused.json");
+  s.Tap("DOWN").Tap("START").Line("state sound1.json").Tap("START").Line("state sound2.json");
+  s.Tap("START").Line("state sound3.json");
+  s.Tap("UP").Tap("START").Wait(2).Line("state resumed.json");
+  Play(s);
+  EXPECT_EQ(Int(State("panel.json")["phase"]), 5);
+  EXPECT_EQ(Int(State("paused.json")["paused"]), 1);
+  EXPECT_EQ(Int(State("sound1.json")["settings"]["soundMode"]), 0);
+  EXPECT_EQ(Int(State("sound2.json")["settings"]["soundMode"]), 1);
+  EXPECT_EQ(Int(State("sound3.json")["settings"]["soundMode"]), 2);
+  const JsonValue resumed = State("resumed.json");
+  EXPECT_EQ(Int(resumed["paused"]), 0);
+  EXPECT_EQ(Int(resumed["phase"]), 5);  // the panel again
+}
+
+}  // namespace
