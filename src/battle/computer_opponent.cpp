@@ -88,8 +88,9 @@ void FireTrialShot(int32_t weapon, int32_t heading, int32_t elevation, int32_t p
   }
 }
 
-void FindBestShot() {
+SearchReport FindBestShot() {
   BattleStateRecord& b = BattleState;
+  int32_t trials = 0;
   bool candidates[256];
   MarkCandidates(candidates);
   BeginTrials();
@@ -103,6 +104,7 @@ void FindBestShot() {
         for (int32_t q : kTrialPowers) {
           if (TriedOnce(w) && (e != 0 || q != 5)) continue;
           FireTrialShot(w, k, e, q);
+          ++trials;
           const int32_t score = Score();
           if (score > best) {
             best = score;
@@ -121,16 +123,19 @@ void FindBestShot() {
   b.plannedElevation = bestElevation;
   b.plannedPower = bestPower;
   EndTrials();
+  return {best, trials};
 }
 
-void PlanComputerShot(int32_t level) {
+SearchReport PlanComputerShot(int32_t level) {
   BattleStateRecord& b = BattleState;
+  SearchReport report{kNoScore, 0};
   if (level >= 0 && level < static_cast<int32_t>(std::size(kLevelErrors))) {
-    FindBestShot();
+    report = FindBestShot();
     const LevelError& e = kLevelErrors[level];
     if (e.headingSpread) b.plannedHeading = (b.plannedHeading + NextRandom() % e.headingSpread - e.headingShift) & 255;
     if (e.powerSpread) b.plannedPower += NextRandom() % e.powerSpread - e.powerShift;
   }
   if (b.plannedPower < 1) b.plannedPower = 1;
   if (b.plannedPower > 59) b.plannedPower = 59;
+  return report;
 }

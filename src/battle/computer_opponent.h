@@ -26,14 +26,21 @@ Strengths TeamStrength();
 // and power, flown until nothing flies (trial mode already on).
 void FireTrialShot(int32_t weapon, int32_t heading, int32_t elevation, int32_t power);
 
+// What a search found: the best trial's score (the own team's strength less
+// the other's), and how many trials it fired.
+struct SearchReport {
+  int32_t bestScore;
+  int32_t trials;
+};
+
 // Tries every weapon the team holds (but the Teleport and the IR Locker)
 // at the three headings around each living enemy, three elevations and six
 // powers (the straight-line weapons once a heading) and writes the best into
 // currentWeapon and the planned aim; the first of equal scores wins. Leaves
 // soldiers, landscape and projectiles as they were.
-void FindBestShot();
+SearchReport FindBestShot();
 
 // The search and the level's error: 0 "Easy" heading -8 ... +7 and power
 // -3 ... +2, 1 "Normal" -4 ... +3 and -2 ... +1, 2 "Hard" none; any other
-// level searches nothing. The power ends within 1 ... 59.
-void PlanComputerShot(int32_t level);
+// level searches nothing (no trials, kNoScore). The power ends within 1 ... 59.
+SearchReport PlanComputerShot(int32_t level);
