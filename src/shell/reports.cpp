@@ -6,6 +6,7 @@
 #include "battle/battle_json.h"
 #include "core/screen_id.h"
 #include "core/settings.h"
+#include "frontend/shop.h"
 #include "sound/sound.h"
 #include "terrain/terrain_file.h"
 #include "view/billboards.h"
@@ -71,6 +72,9 @@ std::string StateReport() {
   const char* screen = ScreenName(ScreenId);
   json += ",\"screen\":" + (screen ? "\"" + std::string(screen) + "\"" : std::to_string(ScreenId));
   json += ",\"settings\":" + SettingsJson() + ",\"camera\":" + CameraJson();
+  json += ",\"shop\":" + Object({{"shopTop", ShopScreen.shopTop},
+                                  {"shopCursor", ShopScreen.shopCursor},
+                                  {"shopPending", ShopScreen.shopPending}});
   json += ",\"arrowPhase\":" + std::to_string(arrowPhase) + ",\"lockPulse\":" + std::to_string(lockPulse) +
           ",\"minimapPulse\":" + std::to_string(minimapPulse) + ",\"music\":" + std::to_string(Sound.musicTrack) + "}";
   return json;

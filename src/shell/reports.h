@@ -9,7 +9,7 @@
 #include "platform/platform.h"
 
 // The state JSON on one line: the battle's fields, then "screen" (its name),
-// "settings" and "camera" (their fields by name), "arrowPhase", "lockPulse",
+// "settings", "camera" and "shop" (their fields by name), "arrowPhase", "lockPulse",
 // "minimapPulse" and "music", the tune last asked for (-1 none).
 std::string StateReport();
 

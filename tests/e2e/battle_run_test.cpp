@@ -251,4 +251,59 @@ TEST_F(BattleRun, TheSoundItemCyclesAndCPausesTheWeaponPanel) {
   EXPECT_EQ(Int(resumed["phase"]), 5);  // the panel again
 }
 
+TEST_F(BattleRun, TheShopIsWalkedByKeysForBothTeams) {
+  Script s;
+  s.Wait(2).Tap("DOWN", 6).Line("state page2.json");  // row 6, the second page's first: "Cluster X3"
+  s.Tap("RIGHT", 2).Tap("LEFT").Wait(2).Line("state sold.json");
+  s.Tap("DOWN", 20).Line("state floor.json");  // the last page stops at row 16
+  s.Tap("UP", 15).Tap("RIGHT").Wait(2).Line("state auto.json");  // row 1, "Auto Buy"
+  s.Tap("UP").Tap("RIGHT").Wait(2).Line("state clear.json");     // row 0, "Clear"
+  s.Tap("B").Wait(2).Line("state blue.json");
+  s.Tap("RIGHT").Wait(2).Line("state bluebought.json");  // Blue's cursor stays where Red left it: Clear
+  s.Tap("A").Wait(2).Line("state red.json");             // back to Red, its purchases kept
+  Play(s);
+  const JsonValue page2 = State("page2.json"), sold = State("sold.json"), floor = State("floor.json");
+  EXPECT_EQ(Int(page2["shop"]["shopTop"]), 6);
+  EXPECT_EQ(Int(page2["shop"]["shopCursor"]), 0);
+  EXPECT_EQ(Int(sold["ammo"][0][4]), 1);  // bought two, sold one
+  EXPECT_EQ(Int(sold["money"][0]), 5000 - 75);
+  EXPECT_EQ(Int(floor["shop"]["shopTop"]), 12);
+  EXPECT_EQ(Int(floor["shop"]["shopCursor"]), 4);
+  const JsonValue autoBuy = State("auto.json"), clear = State("clear.json");
+  EXPECT_LT(Int(autoBuy["money"][0]), 25);
+  EXPECT_EQ(Int(autoBuy["ammo"][0][14]), 0);  // 5000 never pays a Nuke
+  EXPECT_EQ(Int(clear["money"][0]), 5000);
+  for (int w = 1; w < 15; ++w) EXPECT_EQ(Int(clear["ammo"][0][w]), 0) << w;
+  const JsonValue blue = State("blue.json"), bought = State("bluebought.json"), red = State("red.json");
+  EXPECT_EQ(Int(blue["currentTeam"]), 1);
+  EXPECT_EQ(Int(blue["shop"]["shopTop"]), 0);
+  EXPECT_EQ(Int(bought["money"][1]), 5000);  // Clear on Blue: its money as it was
+  EXPECT_EQ(Int(red["currentTeam"]), 0);
+  EXPECT_EQ(red["screen"].text, "Shop");
+}
+
+// The person fires whatever it holds at whatever it aims at, again and
+// again; the computer answers. Someone wins before long.
+TEST_F(BattleRun, BattlesAgainstTheComputerAtEachLevelEnd) {
+  for (int level = 0; level < 3; ++level) {
+    home.Write("settings.dat", SettingsFile(0, 1, 4));  // 100000 money: the computer buys Nukes
+    std::string settings = home.Read("settings.dat");
+    const int32_t aiLevel = level;
+    std::memcpy(&settings[0], &aiLevel, 4);
+    home.Write("settings.dat", settings);
+    Script s;
+    s.Wait(2).Tap("DOWN").Tap("RIGHT").Tap("B").Wait(4);  // Red auto-buys; Blue does by itself
+    s.Line("state start.json");
+    for (int shot = 0; shot < 60; ++shot) s.Hold("START", 25).Wait(60);
+    s.Line("state end.json");
+    Play(s, 4);
+    const JsonValue start = State("start.json"), end = State("end.json");
+    EXPECT_EQ(start["screen"].text, "Battle") << level;
+    EXPECT_GT(Int(start["ammo"][1][14]), 0) << level;  // the computer's Nukes
+    EXPECT_NE(Int(end["outcome"]), 0) << "level " << level;
+    const bool redDead = Int(end["soldiers"][0]["alive"]) == 0, blueDead = Int(end["soldiers"][1]["alive"]) == 0;
+    EXPECT_TRUE(redDead || blueDead) << level;
+  }
+}
+
 }  // namespace
