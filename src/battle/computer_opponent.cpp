@@ -17,6 +17,10 @@ constexpr int32_t kLaunchLift = 40;
 constexpr int32_t kZapperFan[] = {10, -10, 5, -5};
 constexpr int32_t kMaxTrialTicks = 1000000;  // a shell always lands or leaves; this only guards
 
+// The projectile table as the search found it: trials leave their last
+// positions in the slots they freed, and the search gives them back.
+Projectile gProjectileBackup[kProjectileSlots];
+
 // Straight-line weapons are tried once a heading, at elevation 0 and power 5.
 bool TriedOnce(int32_t w) {
   return w == Weapon::ShotGun || w == Weapon::Suicide || w == Weapon::Lazer || w == Weapon::IrLocker;
@@ -55,12 +59,14 @@ int32_t Score() {
 void BeginTrials() {
   BattleState.simulating = 1;
   std::memcpy(BattleState.soldierBackup, BattleState.soldiers, sizeof BattleState.soldiers);
+  std::memcpy(gProjectileBackup, BattleState.projectiles, sizeof gProjectileBackup);
 }
 
 void UndoTrial() { std::memcpy(BattleState.soldiers, BattleState.soldierBackup, sizeof BattleState.soldiers); }
 
 void EndTrials() {
   UndoTrial();
+  std::memcpy(BattleState.projectiles, gProjectileBackup, sizeof gProjectileBackup);
   BattleState.simulating = 0;
 }
 

@@ -10,8 +10,9 @@ constexpr int32_t kTrialElevations[] = {0, 18, 36};
 constexpr int32_t kTrialPowers[] = {5, 15, 25, 35, 45, 55};
 constexpr int32_t kNoScore = -9999;
 
-// The trial mode: simulating set and the soldiers backed up; each trial is
-// undone by copying the backup back; the end restores and clears the mode.
+// The trial mode: simulating set and the soldiers (and the projectile table)
+// backed up; each trial is undone by copying the soldiers back; the end
+// restores both and clears the mode.
 void BeginTrials();
 void UndoTrial();
 void EndTrials();

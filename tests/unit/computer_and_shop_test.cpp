@@ -57,6 +57,68 @@ TEST_F(Computer, ItFindsAHitAndPutsEverythingBack) {
   EXPECT_EQ(after.blue, 150);
 }
 
+TEST_F(Computer, CandidatesWrapAroundHeadingZero) {
+  WeaponCatalogue[Weapon::Rocket].damage = 0;  // no shot hurts: the lowest candidate heading wins
+  struct Case {
+    int32_t dx, dy;  // from Blue to Red, world units
+    int32_t heading;
+  };
+  const Case cases[] = {{5000, 0, 0},       // Red at heading 0: 255, 0, 1
+                        {5000, -130, 0},    // at 255: 254, 255, 0
+                        {-5000, 0, 127},    // at 128: 127, 128, 129
+                        {0, 5000, 63}};
+  for (const Case& c : cases) {
+    Soldier& blue = PutSoldier(1, 250, 250, Team::Blue);
+    Soldier& red = PutSoldier(0, 250, 250, Team::Red);
+    red.x = blue.x + c.dx;
+    red.y = blue.y + c.dy;
+    BattleState.currentTeam = Team::Blue;
+    BattleState.currentSoldier = 1;
+    BattleState.ammo[Team::Blue][Weapon::Rocket] = 9999;
+    FindBestShot();
+    EXPECT_EQ(BattleState.plannedHeading, c.heading) << c.dx << ", " << c.dy;
+  }
+}
+
+TEST_F(Computer, StrengthIsHealthPlusFiftyForEachLivingSoldier) {
+  PutSoldier(0, 100, 100, Team::Red).health = 70;
+  PutSoldier(1, 110, 100, Team::Red).alive = 0;
+  PutSoldier(2, 120, 100, Team::Blue).health = 1;
+  PutSoldier(3, 130, 100, Team::Blue);
+  const Strengths s = TeamStrength();
+  EXPECT_EQ(s.red, 120);
+  EXPECT_EQ(s.blue, 51 + 150);
+}
+
+TEST_F(Computer, ASearchLeavesTheBattleExactlyAsItWas) {
+  Duel(30);
+  BattleState.ammo[Team::Blue][Weapon::ClusterX12] = 2;
+  BattleState.ammo[Team::Blue][Weapon::Lazer] = 2;
+  BattleState.ammo[Team::Blue][Weapon::Nuke] = 1;
+  GameSettings.windOn = 1;
+  SetWind(30, 12);
+  BattleStateRecord before;
+  std::memcpy(&before, &BattleState, sizeof before);
+  const std::vector<uint8_t> heights(HeightMap, HeightMap + kMapCells);
+  const std::vector<uint16_t> colours(ColourMap, ColourMap + kMapCells);
+  const SearchReport report = FindBestShot();
+  EXPECT_GT(report.trials, 3 * 18);
+  EXPECT_GT(report.bestScore, kNoScore);
+  BattleStateRecord after;
+  std::memcpy(&after, &BattleState, sizeof after);
+  // Only the plan differs.
+  after.currentWeapon = before.currentWeapon;
+  after.plannedHeading = before.plannedHeading;
+  after.plannedElevation = before.plannedElevation;
+  after.plannedPower = before.plannedPower;
+  EXPECT_EQ(std::memcmp(&after.soldiers, &before.soldiers, sizeof after.soldiers), 0);
+  EXPECT_EQ(std::memcmp(&after.projectiles, &before.projectiles, sizeof after.projectiles), 0);
+  EXPECT_EQ(after.simulating, 0);
+  EXPECT_EQ(after.windDriftX, before.windDriftX);
+  EXPECT_TRUE(std::memcmp(heights.data(), HeightMap, kMapCells) == 0);
+  EXPECT_TRUE(std::memcmp(colours.data(), ColourMap, kMapCells * 2) == 0);
+}
+
 TEST_F(Computer, NeverTheTeleportOrTheLockOnRocket) {
   Duel(40);
   BattleState.ammo[Team::Blue][Weapon::Teleport] = 5;
