@@ -6,6 +6,7 @@ void RegisterAllContent(ContentRegistry* registry) {
   RegisterFonts(registry);
   RegisterFrontEndPictures(registry);
   RegisterHudPictures(registry);
+  RegisterWeaponArt(registry);
   RegisterSoundEffects(registry);
   RegisterMusic(registry);
   RegisterLandscapeTextures(registry);

@@ -9,6 +9,8 @@ void RegisterFonts(ContentRegistry* registry);
 void RegisterFrontEndPictures(ContentRegistry* registry);
 // "dravlen1": the battle panel's tabs, tick, cross and turn arrows.
 void RegisterHudPictures(ContentRegistry* registry);
+// "dravlen1": the weapons' flight pictures, blast sheets and crater masks.
+void RegisterWeaponArt(ContentRegistry* registry);
 // "dravlen2": the sound effects.
 void RegisterSoundEffects(ContentRegistry* registry);
 // "dravlen2": the nine tunes.
