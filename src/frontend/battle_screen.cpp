@@ -111,12 +111,12 @@ void WalkTabFrame() {
   RenderView();
   BattleTick();
   Soldier& s = Current();
-  bool moved = false;
-  if (KeyLeftHeld()) moved = true, TurnLeftBy(&s, rate);
-  if (KeyRightHeld()) moved = true, TurnRightBy(&s, rate);
-  if (KeyUpHeld()) moved = true, StepForward(&s);
-  if (KeyDownHeld()) moved = true, StepBack(&s);
-  if (moved) {
+  const bool left = KeyLeftHeld(), right = KeyRightHeld(), up = KeyUpHeld(), down = KeyDownHeld();
+  if (left) TurnLeftBy(&s, rate);
+  if (right) TurnRightBy(&s, rate);
+  if (up) StepForward(&s);
+  if (down) StepBack(&s);
+  if (left || right || up || down) {
     AnimateWalk(&s);
   } else {
     s.walkFrame = 0;

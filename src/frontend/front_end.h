@@ -23,6 +23,9 @@ constexpr int kTitleGlyphHeight = 13;
 // A fresh random colour every frame, so cursors and highlights flicker.
 uint16_t FlickerColour();
 
+// A label in bold: black one pixel right of (x, y), then white at (x, y).
+void DrawBoldLabel(const char* text, int x, int y);
+
 // A soft-key button at (buttonX, 197), normal or highlighted, with its label
 // in bold: black at (blackX, 198), then white at whiteX and whiteX - 1 on
 // row 197.

@@ -32,10 +32,7 @@ int32_t Cycle(int32_t value, int32_t step, int32_t n) {
 // 1 - value, wrapping instead of overflowing on a damaged value.
 int32_t Toggle(int32_t value) { return static_cast<int32_t>(1u - static_cast<uint32_t>(value)); }
 
-void DrawLabel(const char* text, int y) {
-  DrawSmallText(text, 4, y, kBlack, GetFrameBuffer());
-  DrawSmallText(text, 3, y, kWhite, GetFrameBuffer());
-}
+void DrawLabel(const char* text, int y) { DrawBoldLabel(text, 3, y); }
 
 void DrawValue(const char* text, int x, int y) { DrawSmallText(text, x, y, kWhite, GetFrameBuffer()); }
 

@@ -35,11 +35,6 @@ constexpr size_t kPortraitDepthBytes = 21120;
 
 int32_t& ShoppingTeam() { return BattleState.currentTeam; }
 
-void BoldHead(const char* text, int x, int y, uint16_t* screen) {
-  DrawSmallText(text, x, y, kBlack, screen);
-  DrawSmallText(text, x - 1, y, kWhite, screen);
-}
-
 void DrawPortrait() {
   const SpriteSet& set = ShoppingTeam() == Team::Red ? RedSprites : BlueSprites;
   if (!DepthBuffer || !set.pixels || !SpriteFrameDrawable(set, kPortraitFrame)) return;
@@ -169,9 +164,9 @@ void DrawShop() {
   char money[24];
   std::snprintf(money, sizeof money, "%12d", BattleState.money[ShoppingTeam()]);
   DrawSmallText(money, 91, 28, kWhite, screen);
-  BoldHead("Weapon", 4, 48, screen);
-  BoldHead("Cost", 94, 48, screen);
-  BoldHead("Units", 131, 48, screen);
+  DrawBoldLabel("Weapon", 3, 48);
+  DrawBoldLabel("Cost", 93, 48);
+  DrawBoldLabel("Units", 130, 48);
   for (int i = 0; i < kShopPage; ++i) {
     if (s.shopTop + i <= kShopRows - 1) DrawRow(i, s.shopTop + i, screen);
   }

@@ -24,11 +24,6 @@ constexpr int kArrowSize = 15;
 
 int RowY(int k) { return static_cast<int>(std::trunc((77 + 30 * k) * 0.68)); }
 
-void BoldLabel(const char* text, int x, int y, uint16_t* screen) {
-  DrawSmallText(text, x + 1, y, kBlack, screen);
-  DrawSmallText(text, x, y, kWhite, screen);
-}
-
 // Two pixel rows across the whole screen, every byte one random value.
 void FlickerLine(uint16_t* screen, int row, uint8_t value) {
   std::memset(screen + row * kFrameWidth, value, 2 * kFrameWidth * sizeof(uint16_t));
@@ -40,8 +35,8 @@ int32_t DrawWeaponPanel() {
   BuildScreenBackground(kWeaponSelectionLayout);
   Blit(screen, ScreenBackground, kFrameWidth, kFrameHeight, 0, 0, 0);
   DrawScaledText("WEAPON SELECTION", 10, 10, 5, 6, screen);
-  BoldLabel("Weapon", 3, 32, screen);
-  BoldLabel("Units", 131, 32, screen);
+  DrawBoldLabel("Weapon", 3, 32);
+  DrawBoldLabel("Units", 131, 32);
   const WeaponListRecord& list = WeaponList;
   if (list.top > 0) Blit(screen, ListArrowImages[0], kArrowSize, kArrowSize, 161, 52, 0);
   if (list.top + kWeaponListPage < list.count) Blit(screen, ListArrowImages[2], kArrowSize, kArrowSize, 161, 175, 0);
