@@ -7,6 +7,7 @@ void RegisterAllContent(ContentRegistry* registry) {
   RegisterFrontEndPictures(registry);
   RegisterHudPictures(registry);
   RegisterWeaponArt(registry);
+  RegisterSoldierSprites(registry);
   RegisterSoundEffects(registry);
   RegisterMusic(registry);
   RegisterLandscapeTextures(registry);

@@ -11,6 +11,8 @@ void RegisterFrontEndPictures(ContentRegistry* registry);
 void RegisterHudPictures(ContentRegistry* registry);
 // "dravlen1": the weapons' flight pictures, blast sheets and crater masks.
 void RegisterWeaponArt(ContentRegistry* registry);
+// "dravlen1": the two soldier sprite sets, with their check sheet.
+void RegisterSoldierSprites(ContentRegistry* registry);
 // "dravlen2": the sound effects.
 void RegisterSoundEffects(ContentRegistry* registry);
 // "dravlen2": the nine tunes.
