@@ -47,6 +47,9 @@ void RepairSettings(GameSettingsRecord* settings) {
   settings->teamSizeIndex = Clamp(settings->teamSizeIndex, 0, 4);
   settings->moneyIndex = Clamp(settings->moneyIndex, 0, 4);
   settings->viewRange = Clamp(settings->viewRange, 0, 2);
+  // The screen toggles these as 1 - v: any other value would stick.
+  settings->opponent = Clamp(settings->opponent, 0, 1);
+  settings->windOn = Clamp(settings->windOn, 0, 1);
 }
 
 void LoadSettings() {

@@ -55,6 +55,12 @@ struct Reader {
     *value = argv[++at];
     return true;
   }
+  // A folder's value: an empty one would quietly mean the default.
+  bool Path(const char* name, const char** value) {
+    if (!Value(name, value)) return false;
+    if (!**value) return Fail(std::string(name) + " needs a folder, not an empty value");
+    return true;
+  }
   bool Number(const char* name, unsigned long long maximum, unsigned long long* number) {
     const char* text = nullptr;
     if (!Value(name, &text)) return false;
@@ -74,8 +80,8 @@ bool ParseOption(Reader& in, PlatformOptions* options, GameOptions* game, Comman
   if (is("--headless")) { options->headless = true; return true; }
   if (is("--fullscreen")) { options->fullscreen = true; return true; }
   if (is("--mute")) { options->mute = true; return true; }
-  if (is("--data")) { if (!in.Value(arg, &text)) return false; options->dataDir = text; return true; }
-  if (is("--home")) { if (!in.Value(arg, &text)) return false; options->homeDir = text; return true; }
+  if (is("--data")) { if (!in.Path(arg, &text)) return false; options->dataDir = text; return true; }
+  if (is("--home")) { if (!in.Path(arg, &text)) return false; options->homeDir = text; return true; }
   if (is("--record")) { if (!in.Value(arg, &text)) return false; options->recordPath = text; return true; }
   if (is("--script")) { if (!in.Value(arg, &text)) return false; options->scriptPath = text; return true; }
   if (is("--audio")) { if (!in.Value(arg, &text)) return false; options->audioPath = text; return true; }

@@ -90,6 +90,8 @@ TEST(CommandLine, BadLinesAreErrors) {
       {"--frames", "5"},                // headless only
       {"--headless", "--record", "r"},  // window only
       {"--data"},
+      {"--home", ""},
+      {"--data", ""},
   };
   for (const auto& args : bad) {
     PlatformOptions options;

@@ -96,6 +96,16 @@ TEST(SettingsRepair, DamagedValuesComeBackIntoRange) {
     EXPECT_EQ(record.viewRange, c.wantRange);
     EXPECT_EQ(record.soundMode, 60);  // every odd mode already plays as 2
   }
+  struct Toggle {
+    int32_t stored, repaired;
+  };
+  for (const Toggle& t : {Toggle{0, 0}, Toggle{1, 1}, Toggle{7, 1}, Toggle{-3, 0}}) {
+    GameSettingsRecord record = {};
+    record.opponent = record.windOn = t.stored;
+    RepairSettings(&record);
+    EXPECT_EQ(record.opponent, t.repaired) << t.stored;
+    EXPECT_EQ(record.windOn, t.repaired) << t.stored;
+  }
 }
 
 TEST_F(SettingsFile, ADamagedFileIsRepairedWhenLoaded) {
