@@ -27,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (GameSettings.teamSizeIndex < 0 || GameSettings.teamSizeIndex > 4) std::abort();
   if (MoneyForIndex(GameSettings.moneyIndex) < 0) std::abort();
   if (GameSettings.viewRange < 0 || GameSettings.viewRange > 2) std::abort();
+  if (GameSettings.opponent < 0 || GameSettings.opponent > 1) std::abort();
+  if (GameSettings.windOn < 0 || GameSettings.windOn > 1) std::abort();
   SaveSettings();
   PlatformShutdown();
   return 0;
