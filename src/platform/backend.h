@@ -24,6 +24,7 @@ void SdlNoteSeed(uint32_t seed);
 // Headless backend (headless/).
 int HeadlessInit(const PlatformOptions& options);
 void HeadlessShutdown();
+int HeadlessRunFaults();
 void HeadlessPresent(const uint16_t* pixels);
 void HeadlessBeginFrame();
 void HeadlessPumpEvents();

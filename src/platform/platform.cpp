@@ -43,6 +43,8 @@ int PlatformInit(const PlatformOptions& options) {
   return result;
 }
 
+int PlatformRunFaults() { return gHeadless ? HeadlessRunFaults() : 0; }
+
 void PlatformShutdown() {
   if (!gStarted) return;
   if (gHeadless) HeadlessShutdown(); else SdlShutdown();

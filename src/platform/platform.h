@@ -49,6 +49,10 @@ struct PlatformOptions {
 int PlatformInit(const PlatformOptions& options);
 void PlatformShutdown();
 bool PlatformIsHeadless();
+// How many things a headless run was asked for and could not do (a shot that
+// could not be written, or one past the frame --frames stops at), each said
+// on stderr once; 0 in a window.
+int PlatformRunFaults();
 
 // ---- display -------------------------------------------------------------
 // Opens the window for the 176 x 220 picture (headless: nothing to open).

@@ -37,8 +37,10 @@ int RunGame(const PlatformOptions& options, const GameOptions& game) {
   RunFrameLoop(game.battleMap);
   CloseGameWindow();
   PlatformReleaseInstanceLock();
+  // A failed expect says 3; otherwise a shot not written fails the run.
+  const int faults = PlatformRunFaults();
   PlatformShutdown();
-  return ExitCode();
+  return ExitCode() != 0 ? ExitCode() : faults != 0 ? 1 : 0;
 }
 }  // namespace
 

@@ -83,6 +83,27 @@ TEST_F(HeadlessRun, AMalformedScriptStopsBeforeTheRunNamingTheLine) {
   EXPECT_FALSE(home.Exists("settings.dat"));  // the game never started
 }
 
+TEST_F(HeadlessRun, ShotsThatCannotBeMadeFailTheRun) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--frames", "10", "--shot", "5", home.File("no/such/folder/f.png")}, 1, "cannot write the shot"},
+      {{"--frames", "10", "--shot", "20", home.File("late.png")}, 1, "ends the run before frame 20"},
+      {{"--script", home.path}, 2, "is a folder"},
+      {{"--frames", "10", "--shot", "5", home.File("fine.png")}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    ProcessResult run = Game(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back() << ": " << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+  }
+  EXPECT_FALSE(home.Exists("late.png"));
+  EXPECT_TRUE(home.Exists("fine.png"));
+}
+
 TEST_F(HeadlessRun, TheSameScriptTwiceGivesTheSameFrames) {
   std::string pictures[2];
   for (int run = 0; run < 2; ++run) {

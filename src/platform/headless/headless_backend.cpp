@@ -2,6 +2,7 @@
 // key events from a script, so that a run is the same every time.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -18,12 +19,15 @@ struct HeadlessState {
   uint32_t frameLength = 0;  // from `ms`; 0: frames last just their minimum
   Script script;
   std::vector<uint16_t> presented;
+  int faults = 0;  // what the run was asked for and could not do
+  long frames = -1;  // --frames: the frame the run stops at
 };
 HeadlessState gHeadless;
 
 void WriteShot(const std::string& path) {
   if (!WritePng565(path.c_str(), gHeadless.presented.data(), kScreenWidth, kScreenHeight, 1)) {
     std::fprintf(stderr, "dravlens: cannot write the shot %s\n", path.c_str());
+    ++gHeadless.faults;
   }
 }
 
@@ -71,6 +75,11 @@ void DeliverFrame() {
 }
 
 int ReadScript(const std::string& path, const std::vector<std::string>& screenNames, Script* script) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    std::fprintf(stderr, "dravlens: the script %s is a folder\n", path.c_str());
+    return 2;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "dravlens: cannot read the script %s\n", path.c_str());
@@ -113,10 +122,27 @@ int HeadlessInit(const PlatformOptions& options) {
     if (int result = ReadScript(options.scriptPath, options.screenNames, &gHeadless.script)) return result;
   }
   AddCommandLineCommands(options, &gHeadless.script);
+  gHeadless.frames = options.frames;
   return 0;
 }
 
 void HeadlessShutdown() { gHeadless = HeadlessState(); }
+
+int HeadlessRunFaults() {
+  // A shot the game never reached because it ended by itself is no fault;
+  // one asked for past the frame --frames stops at is.
+  const std::vector<ScriptCommand>& commands = gHeadless.script.commands;
+  for (size_t i = gHeadless.nextCommand; i < commands.size(); ++i) {
+    if (commands[i].action != ScriptAction::Shot || gHeadless.frames < 0 || commands[i].frame <= gHeadless.frames) {
+      continue;
+    }
+    std::fprintf(stderr, "dravlens: --frames %ld ends the run before frame %ld: no shot %s\n", gHeadless.frames,
+                 commands[i].frame, commands[i].text.c_str());
+    ++gHeadless.faults;
+  }
+  gHeadless.nextCommand = commands.size();  // reported once
+  return gHeadless.faults;
+}
 
 void HeadlessPresent(const uint16_t* pixels) {
   gHeadless.presented.assign(pixels, pixels + kScreenWidth * kScreenHeight);
