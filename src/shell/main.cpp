@@ -19,7 +19,8 @@ int RunGame(const PlatformOptions& options, const GameOptions& game) {
   // One copy a user folder: a second start leaves the first one alone.
   int lock = PlatformTakeInstanceLock();
   if (lock == 0) {
-    std::printf("Dravlens is already running.\n");
+    std::fprintf(stderr, "Dravlens is already running on the user folder %s; --home DIR runs another copy.\n",
+                 PlatformUserFolder().c_str());
     PlatformShutdown();
     return 0;
   }

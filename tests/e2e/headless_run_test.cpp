@@ -136,6 +136,7 @@ TEST_F(HeadlessRun, ASecondCopyWithTheSameUserFolderEndsAtOnce) {
   ProcessResult second = Game({"--frames", "3"});
   EXPECT_EQ(second.exitCode, 0);
   EXPECT_NE(second.output.find("already running"), std::string::npos) << second.output;
+  EXPECT_NE(second.output.find("--home"), std::string::npos) << second.output;
   EXPECT_FALSE(home.Exists("settings.dat"));
 
   TempFolder otherHome;
