@@ -39,6 +39,34 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The game asks for its entries by lower-case names of letters, digits, '.',
+// '_' and '-'; a name of anything else would never be found.
+bool GameEntryName(const std::string& name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+    if (!allowed) return false;
+  }
+  return true;
+}
+
+// An index comes from outside: its names are shown with every byte outside
+// printable ASCII (and the backslash) as \xNN.
+std::string Printable(const char* name) {
+  std::string shown;
+  for (const char* c = name; *c; ++c) {
+    const unsigned char byte = static_cast<unsigned char>(*c);
+    if (byte > 0x20 && byte < 0x7F && byte != '\\') {
+      shown += *c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+    }
+  }
+  return shown;
+}
+
 bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes) {
   PlatformFile* file = PlatformOpenRead(path);
   if (!file) return false;
@@ -69,7 +97,7 @@ int List(const std::string& indexPath) {
     const uint8_t* stored = record + kIndexNameSize + 4;
     uint32_t storedSize = static_cast<uint32_t>(stored[0]) | static_cast<uint32_t>(stored[1]) << 8 |
                           static_cast<uint32_t>(stored[2]) << 16 | static_cast<uint32_t>(stored[3]) << 24;
-    std::printf("%s %u %u\n", name, storedSize, EntrySize(name));
+    std::printf("%s %u %u\n", Printable(name).c_str(), storedSize, EntrySize(name));
   }
   ResetArchives();
   return 0;
@@ -96,6 +124,10 @@ int Create(const std::string& indexPath, int count, char** files) {
   for (int i = 0; i < count; ++i) {
     ArchiveEntryData entry;
     entry.name = BaseName(files[i]);
+    if (!GameEntryName(entry.name)) {
+      return Failure("the game looks entries up by lower-case names of a-z, 0-9, '.', '_' and '-': not " +
+                     Printable(entry.name.c_str()));
+    }
     if (!ReadWholeFile(files[i], &entry.bytes)) return Failure(std::string("cannot read ") + files[i]);
     entries.push_back(std::move(entry));
   }

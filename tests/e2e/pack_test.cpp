@@ -87,6 +87,26 @@ TEST_F(PackTest, CreateListAndExtract) {
   EXPECT_EQ(Pack("create '" + Path("b.idx") + "' '" + Path("a_name_longer_than_19") + "'"), 1);
 }
 
+TEST_F(PackTest, NamesTheGameCannotFindAreRefusedAndStrangeOnesEscaped) {
+  for (const char* name : {"Back.tga", "tick tga", "music\x01.mod"}) {
+    WriteText(Path(name), "x");
+    EXPECT_EQ(Pack("create '" + Path("c.idx") + "' '" + Path(name) + "'"), 1) << name;
+    EXPECT_NE(ReadText(Path("stderr")).find("lower-case"), std::string::npos) << name;
+  }
+  // A hostile index: a control byte planted in an entry's name.
+  WriteText(Path("tick.tga"), "tick");
+  ASSERT_EQ(Pack("create '" + Path("d.idx") + "' '" + Path("tick.tga") + "'"), 0);
+  std::string index = ReadText(Path("d.idx"));
+  const size_t at = index.find("tick.tga");
+  ASSERT_NE(at, std::string::npos);
+  index[at + 4] = '\x1B';
+  WriteText(Path("d.idx"), index);
+  std::string listing;
+  ASSERT_EQ(Pack("list '" + Path("d.idx") + "'", &listing), 0);
+  EXPECT_NE(listing.find("tick\\x1Btga"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find('\x1B'), std::string::npos);
+}
+
 TEST_F(PackTest, BadArgumentsExitTwoWithUsage) {
   for (const char* arguments : {"", "list", "list a.idx b.idx", "extract a.idx name", "create a.idx",
                                 "unpack a.idx", "extract a.idx n o extra"}) {
