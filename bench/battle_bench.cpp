@@ -1,53 +1,24 @@
 // Whole trial shots, as the computer opponent fires thousands of them for
 // one decision: fired and flown tick by tick with `simulating` set (flight
 // and beams, as its search runs them),
-// on a real map from the build's archives, the soldiers put back after each.
+// on a real map from the build's archives, the soldiers put back after each;
+// and the whole search of one decision in its worst case.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 
 #include "battle/battle_state.h"
-#include "battle/build_terrain.h"
+#include "battle/computer_opponent.h"
 #include "battle/firing.h"
 #include "battle/lock_on_aim.h"
 #include "battle/projectile_flight.h"
+#include "battle/team_setup.h"
+#include "battle/team_shopping.h"
 #include "battle/weapon_catalogue.h"
-#include "core/frame_clock.h"
-#include "core/random.h"
-#include "core/settings.h"
-#include "platform/platform.h"
-#include "resources/archive.h"
-#include "shell/buffers.h"
-#include "terrain/angle_tables.h"
-#include "terrain/map_record.h"
-#include "view/panel_cache.h"
-#include "view/renderer.h"
+#include "real_battlefield.h"
 
 namespace {
-
-// Map 0 of the build's library with two soldiers a team, once for all runs.
-bool PrepareBattlefield() {
-  static int ready = -1;
-  if (ready >= 0) return ready;
-  const std::string graph = PlatformProgramFolder() + "../Graph/";
-  ResetArchives();
-  for (int slot = 1; slot <= 3; ++slot) {
-    const std::string stem = graph + "dravlen" + std::to_string(slot);
-    OpenArchive((stem + ".idx").c_str(), (stem + ".dat").c_str(), slot);
-  }
-  LowMemory = 0;
-  ReserveBuffers();
-  BuildAngleTables();
-  BuildWeaponCatalogue();
-  SetDefaultSettings();
-  GameSettings.teamSizeIndex = 1;
-  GameSettings.windOn = 1;
-  SeedRandom(1);
-  ready = !LowMemory && CountLibraryMaps() > 0 && BuildTerrain(0, PanelCache) == 1;
-  SetWind(40, 10);
-  return ready;
-}
 
 // Soldier 0 aims at soldier 2 (Blue) and fires `weapon` as a trial; returns
 // the ticks until nothing flies.
@@ -75,7 +46,7 @@ int64_t TrialShot(int32_t weapon, int32_t elevation, int32_t charge) {
 }
 
 void BM_TrialShot(benchmark::State& state) {
-  if (!PrepareBattlefield()) {
+  if (!BuildRealBattlefield(0, 2)) {
     state.SkipWithError("the build's Graph archives are missing or the map did not build");
     return;
   }
@@ -88,5 +59,26 @@ void BM_TrialShot(benchmark::State& state) {
                                                                                   benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TrialShot)->Arg(Weapon::Rocket)->Arg(Weapon::ClusterX12)->Arg(Weapon::Lazer)->Unit(benchmark::kMicrosecond);
+
+// The search's worst case: five living enemies, each weapon it tries in
+// hand (all but the Teleport and the IR Locker), the wind on, on map Arg.
+void BM_FindBestShot(benchmark::State& state) {
+  const int32_t map = static_cast<int32_t>(state.range(0));
+  if (!BuildRealBattlefield(map, kMaxTeamSize)) {
+    state.SkipWithError("the build's Graph archives are missing or the map did not build");
+    return;
+  }
+  BattleStateRecord& b = BattleState;
+  for (int32_t w = 0; w < kWeaponCount; ++w) b.ammo[Team::Blue][w] = 5;
+  b.ammo[Team::Blue][Weapon::Rocket] = kUnlimitedRockets;
+  b.ammo[Team::Blue][Weapon::Teleport] = b.ammo[Team::Blue][Weapon::IrLocker] = 0;
+  b.currentTeam = Team::Blue;
+  b.currentSoldier = kMaxTeamSize;  // Blue's first: Red fills the slots before it
+  int64_t trials = 0;
+  for (auto _ : state) trials += FindBestShot().trials;
+  state.SetLabel("map " + std::to_string(map));
+  state.counters["trials"] = benchmark::Counter(static_cast<double>(trials) / state.iterations());
+}
+BENCHMARK(BM_FindBestShot)->Arg(0)->Arg(9)->Arg(18)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // dravlens-map: looks at the maps of the library the way the game builds
-// them, for people who make maps, and fires test shots on them (map_shot).
+// them, for people who make maps, fires test shots on them (map_shot) and
+// lets the computer plan its shot on them (map_think).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,8 +11,10 @@
 #include "battle/battle_state.h"
 #include "battle/build_terrain.h"
 #include "battle/soldier_placement.h"
+#include "core/display.h"
 #include "core/settings.h"
 #include "map_shot.h"
+#include "map_think.h"
 #include "map_tool_common.h"
 #include "platform/platform.h"
 #include "terrain/angle_tables.h"
@@ -21,7 +24,9 @@
 #include "terrain/minimap.h"
 #include "terrain/terrain_file.h"
 #include "terrain/terrain_maps.h"
+#include "view/billboards.h"
 #include "view/camera.h"
+#include "view/panel.h"
 #include "view/panel_cache.h"
 #include "view/renderer.h"
 
@@ -122,16 +127,19 @@ int Sheet(const std::string& outDir) {
   return 0;
 }
 
-// The options of `view`; each changes the camera only when given.
+// The options of `view`; each changes the camera only when given. With
+// --soldiers the map is built as a battle with its soldiers drawn.
 struct ViewOptions {
   std::optional<int32_t> lookX, lookY, yaw, eyeHeight, back, horizon, detail, soldier;
+  bool soldiers = false;
+  BattleOptions battle;
 };
 
 // Empty when the options after `view N OUT.png` make sense, else what is wrong.
 std::string ParseViewOptions(const std::vector<std::string>& args, size_t first, ViewOptions* o) {
   // The game's own ranges, and room for a look-at point a map's width off it.
   const long kLookRange = 2L * kMapSize * kWorldUnitsPerCell;
-  const std::vector<Option> options = {
+  std::vector<Option> options = {
       {"--look",
        {{"X", &o->lookX, -kLookRange / 2, kLookRange - 1}, {"Y", &o->lookY, -kLookRange / 2, kLookRange - 1}}},
       {"--yaw", {{"A", &o->yaw, 0, 255}}},
@@ -140,13 +148,50 @@ std::string ParseViewOptions(const std::vector<std::string>& args, size_t first,
       {"--horizon", {{"H", &o->horizon, -200, 50}}},
       {"--detail", {{"D", &o->detail, 5, 70}}},
       {"--on-soldier", {{"K", &o->soldier, 0, 9}}},
+      {"--soldiers", {}, &o->soldiers},
   };
+  const std::vector<Option> battle = BattleOptionTable(&o->battle, false);
+  options.insert(options.end(), battle.begin(), battle.end());
   const std::string wrong = ParseOptions(args, first, options);
   if (!wrong.empty()) return wrong;
   if (o->soldier && (o->lookX || o->eyeHeight || o->back || o->horizon)) {
     return "--on-soldier places the camera itself; with it only --yaw and --detail apply";
   }
+  if (o->soldiers && (o->soldier || o->lookX || o->eyeHeight || o->back || o->horizon)) {
+    return "--soldiers frames soldier 0 as the battle does; with it only --yaw, --detail, --team-size and --seed "
+           "apply";
+  }
+  if (!o->soldiers && (o->battle.teamSize || o->battle.seed)) return "--team-size and --seed go with --soldiers";
   return {};
+}
+
+// The camera as `view` drew it, in one line.
+void PrintCamera(int32_t n) {
+  std::printf("map %d: look %d %d, yaw %d, eye height %d, back %d, horizon %d, detail %d\n", n, Camera.lookX,
+              Camera.lookY, Camera.yaw, Camera.eyeHeight, Camera.backDistance, Camera.horizon, GameSettings.detail);
+}
+
+// The battle screen of map n's first turn on the fire tab: the map built as a
+// battle, soldier 0 (turned to --yaw) framed as the battle frames it, the view
+// with every soldier and the turn arrow over soldier 0, the panel under it and
+// the soldiers' dots on its minimap; 176 x 220.
+int SoldiersView(int32_t n, const MapRecord& map, const std::string& outPath, const ViewOptions& options) {
+  static uint16_t frame[kFramePixels];
+  SetUpBattle(map, n, options.battle);
+  Soldier& first = BattleState.soldiers[0];
+  if (options.yaw) first.aimHeading = first.facing = *options.yaw;
+  if (options.detail) GameSettings.detail = *options.detail;
+  StartBattleFrame(frame);
+  AimOnFireTab(0);
+  PlaceCameraOnSoldier(&Camera, 0);
+  FrameSoldier(0);
+  DrawFirePanel(frame);
+  RenderView();
+  for (int32_t s = 0; s < kSoldierSlots; ++s) DrawSoldier(Camera, s);
+  DrawMinimapSoldiers(Camera, 0);
+  if (!WriteBattleFrame(frame, outPath)) return Failure("cannot write " + outPath);
+  PrintCamera(n);
+  return 0;
 }
 
 int View(const char* number, const std::string& outPath, const ViewOptions& options) {
@@ -154,6 +199,7 @@ int View(const char* number, const std::string& outPath, const ViewOptions& opti
   int32_t n = 0;
   int exitCode = 0;
   if (!LoadMap(number, &n, &map, &exitCode)) return exitCode;
+  if (options.soldiers) return SoldiersView(n, map, outPath, options);
   if (options.soldier) {
     BuildTerrainFromRecord(map, n, PanelCache);
   } else {
@@ -179,8 +225,7 @@ int View(const char* number, const std::string& outPath, const ViewOptions& opti
   }
   if (options.detail) GameSettings.detail = *options.detail;
   if (!WriteView(pixels, outPath)) return Failure("cannot write " + outPath);
-  std::printf("map %d: look %d %d, yaw %d, eye height %d, back %d, horizon %d, detail %d\n", n, Camera.lookX,
-              Camera.lookY, Camera.yaw, Camera.eyeHeight, Camera.backDistance, Camera.horizon, GameSettings.detail);
+  PrintCamera(n);
   return 0;
 }
 
@@ -234,14 +279,17 @@ int main(int argc, char** argv) {
   if (command == "view" && args.size() < 3) return Usage("view takes N OUT.png and options");
   if (command == "orbit" && args.size() != 3) return Usage("orbit takes N OUTDIR");
   if (command == "shot" && args.size() < 3) return Usage("shot takes N OUTDIR --weapon W and options");
+  if (command == "think" && args.size() < 3) return Usage("think takes N OUTDIR and options");
   ViewOptions viewOptions;
   ShotOptions shotOptions;
-  const std::string wrong = command == "view"   ? ParseViewOptions(args, 3, &viewOptions)
-                            : command == "shot" ? ParseShotOptions(args, 3, &shotOptions)
-                                                : std::string();
+  ThinkOptions thinkOptions;
+  const std::string wrong = command == "view"    ? ParseViewOptions(args, 3, &viewOptions)
+                            : command == "shot"  ? ParseShotOptions(args, 3, &shotOptions)
+                            : command == "think" ? ParseThinkOptions(args, 3, &thinkOptions)
+                                                 : std::string();
   if (!wrong.empty()) return Usage(wrong.c_str());
   if (command != "list" && command != "build" && command != "sheet" && command != "view" && command != "orbit" &&
-      command != "shot") {
+      command != "shot" && command != "think") {
     return Usage(("unknown command " + command).c_str());
   }
   if (!OpenGame(dataDir)) {
@@ -253,6 +301,7 @@ int main(int argc, char** argv) {
                : command == "sheet" ? Sheet(args[1])
                : command == "view"  ? View(args[1].c_str(), args[2], viewOptions)
                : command == "shot"  ? Shot(args[1].c_str(), args[2], shotOptions)
+               : command == "think" ? Think(args[1].c_str(), args[2], thinkOptions)
                                     : Orbit(args[1].c_str(), args[2]);
   CloseGame();
   return result;

@@ -2,20 +2,30 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
+#include "battle/battle_state.h"
+#include "battle/build_terrain.h"
+#include "battle/team_setup.h"
 #include "battle/weapon_catalogue.h"
+#include "core/display.h"
 #include "core/frame_clock.h"
 #include "core/random.h"
 #include "core/settings.h"
 #include "platform/platform.h"
 #include "resources/archive.h"
+#include "resources/image.h"
+#include "resources/pictures.h"
 #include "shell/buffers.h"
 #include "shell/startup.h"
 #include "terrain/angle_tables.h"
 #include "terrain/landscape_images.h"
 #include "terrain/map_record.h"
 #include "terrain/terrain_maps.h"
+#include "view/camera.h"
+#include "view/panel.h"
+#include "view/panel_cache.h"
 #include "view/renderer.h"
 
 const char kUsage[] =
@@ -27,14 +37,19 @@ const char kUsage[] =
     "       dravlens-map [--data DIR] sheet OUTDIR    previews.png: every map's preview, 9 a row\n"
     "       dravlens-map [--data DIR] view N OUT.png [--look X Y] [--yaw A] [--eye-height E] [--back B]\n"
     "                                   [--horizon H] [--detail D] [--on-soldier K]\n"
+    "       dravlens-map [--data DIR] view N OUT.png --soldiers [--team-size S] [--seed SEED] [--yaw A]\n"
+    "                                   [--detail D]\n"
     "                                                the 3D view of map N (176 x 176) from the camera's start\n"
     "                                                values changed by the options; --on-soldier K frames soldier\n"
-    "                                                K (0 ... 9) as the battle does (--yaw turns it first)\n"
+    "                                                K (0 ... 9) as the battle does (--yaw turns it first).\n"
+    "                                                --soldiers: the battle screen (176 x 220) of the map built as\n"
+    "                                                shot builds it, soldier 0's turn on the fire tab: every\n"
+    "                                                soldier drawn, the panel under the view with their dots\n"
     "       dravlens-map [--data DIR] orbit N OUTDIR  yaw000.png ... yaw224.png: map N seen as a soldier\n"
     "                                                at its centre is, from 8 sides\n"
     "       dravlens-map [--data DIR] shot N OUTDIR --weapon W [--from K] [--heading H] [--elevation E]\n"
     "                                   [--power P | --charge C] [--wind ANGLE STRENGTH] [--team-size S]\n"
-    "                                   [--seed SEED]\n"
+    "                                   [--seed SEED] [--pictures PICDIR]\n"
     "                                                one shot on map N, S soldiers a team (1 ... 5, default 1)\n"
     "                                                placed from SEED (default 1): soldier K (default 0, below\n"
     "                                                2 S) fires weapon W (0 ... 14) at heading H (0 ... 255) and\n"
@@ -44,7 +59,16 @@ const char kUsage[] =
     "                                                and aims itself. No wind without --wind (ANGLE 0 ... 255,\n"
     "                                                STRENGTH 4 ... 18). Ticks until it is over and writes\n"
     "                                                before.json, ticks.jsonl, after.json, terrain.bin and\n"
-    "                                                after.png (the shooter's view); prints each soldier's health\n"
+    "                                                after.png (the shooter's view); prints each soldier's health.\n"
+    "                                                --pictures: the battle screen of the fire tab following the\n"
+    "                                                shot, tick0000.png (the frame it goes off in) and one a tick\n"
+    "       dravlens-map [--data DIR] think N OUTDIR [--level L] [--team-size S] [--seed SEED]\n"
+    "                                   [--wind ANGLE STRENGTH] [--ammo W=COUNT,...]\n"
+    "                                                the computer's Blue plans its shot at level L (0 ... 2,\n"
+    "                                                default 2) on map N built as shot builds it, holding the\n"
+    "                                                weapons listed (W 0 ... 14, COUNT 0 ... 9999; the Rocket always\n"
+    "                                                9999): before.json and plan.json (weapon, aim, power, score,\n"
+    "                                                trials, milliseconds); prints the plan\n"
     "DIR is the folder that holds Graph/ (default: as the game finds it).\n";
 
 int Usage(const char* why) {
@@ -97,15 +121,30 @@ bool ParseNumber(const std::string& text, long lowest, long highest, int32_t* va
 }
 
 namespace {
-// "--wind needs ANGLE 0 ... 255 and STRENGTH 4 ... 18"
+constexpr int32_t kWeakestWind = 4;  // NewWind's range
+constexpr int32_t kStrongestWind = 18;
+
+// "--wind needs ANGLE 0 ... 255 and STRENGTH 4 ... 18", "--pictures needs PICDIR"
 std::string Needs(const Option& option) {
   std::string text = std::string(option.name) + " needs";
   for (size_t v = 0; v < option.values.size(); ++v) {
     const OptionValue& value = option.values[v];
-    text += std::string(v ? " and " : " ") + value.label + " " + std::to_string(value.lowest) + " ... " +
-            std::to_string(value.highest);
+    text += std::string(v ? " and " : " ") + value.label;
+    if (!value.word) text += " " + std::to_string(value.lowest) + " ... " + std::to_string(value.highest);
   }
   return text;
+}
+
+// Stores `text` as the value; false when it is not a number in range.
+bool Store(const OptionValue& value, const std::string& text) {
+  if (value.word) {
+    *value.word = text;
+    return true;
+  }
+  int32_t number = 0;
+  if (!ParseNumber(text, value.lowest, value.highest, &number)) return false;
+  *value.value = number;
+  return true;
 }
 }  // namespace
 
@@ -116,13 +155,34 @@ std::string ParseOptions(const std::vector<std::string>& args, size_t first, con
     if (!option) return "unknown option " + args[i];
     if (i + option->values.size() >= args.size()) return Needs(*option);
     for (const OptionValue& value : option->values) {
-      int32_t number = 0;
-      if (!ParseNumber(args[++i], value.lowest, value.highest, &number)) return Needs(*option);
-      *value.value = number;
+      if (!Store(value, args[++i])) return Needs(*option);
     }
+    if (option->given) *option->given = true;
     ++i;
   }
   return {};
+}
+
+std::vector<Option> BattleOptionTable(BattleOptions* o, bool wind) {
+  std::vector<Option> options = {
+      {"--team-size", {{"S", &o->teamSize, 1, kMaxTeamSize}}},
+      {"--seed", {{"SEED", &o->seed, 0, 0x7FFFFFFF}}},
+  };
+  if (wind) {
+    options.push_back({"--wind",
+                       {{"ANGLE", &o->windAngle, 0, kAngleSteps - 1},
+                        {"STRENGTH", &o->windStrength, kWeakestWind, kStrongestWind}}});
+  }
+  return options;
+}
+
+void SetUpBattle(const MapRecord& map, int32_t n, const BattleOptions& o) {
+  GameSettings.teamSizeIndex = o.teamSize.value_or(1) - 1;
+  GameSettings.windOn = o.windAngle ? 1 : 0;
+  SetBattleDefaults();
+  SeedRandom(static_cast<uint32_t>(o.seed.value_or(1)));
+  BuildTerrainFromRecord(map, n, PanelCache);
+  if (o.windAngle) SetWind(*o.windAngle, *o.windStrength);
 }
 
 int LoadMap(const char* number, int32_t* n, MapRecord* map, int* exitCode) {
@@ -172,4 +232,36 @@ int WriteView(uint16_t* pixels, const std::string& path) {
   ResetRenderer();
   RenderView();
   return WritePng565(path.c_str(), pixels, kViewSize, kViewSize, 1);
+}
+
+static_assert(kFrameWidth == kViewSize && kFrameHeight == kViewSize + kPanelHeight,
+              "the battle screen is the view over the panel");
+
+void StartBattleFrame(uint16_t* frame) {
+  LoadStartupPictures();
+  LoadSpriteSets();
+  SetCameraStartValues(&Camera, frame, DepthBuffer);
+  ResetRenderer();
+}
+
+void AimOnFireTab(int32_t k) {
+  BattleStateRecord& b = BattleState;
+  const Soldier& s = b.soldiers[k];
+  b.currentSoldier = k;
+  b.currentTeam = s.team;
+  b.phase = BattlePhase::FireTab;
+  b.shotInFlight = 0;
+  b.turnOver = 0;
+  b.shownHeading = s.aimHeading;
+  b.shownElevation = s.aimElevation;
+  GameSettings.followProjectiles = 1;
+}
+
+void DrawFirePanel(uint16_t* frame) {
+  DrawPanel(static_cast<int32_t>(BattlePhase::FireTab));
+  std::memcpy(frame + kViewPixels, PanelCache, kPanelWidth * kPanelHeight * sizeof(uint16_t));
+}
+
+int WriteBattleFrame(const uint16_t* frame, const std::string& path) {
+  return WritePng565(path.c_str(), frame, kFrameWidth, kFrameHeight, 1);
 }
