@@ -149,6 +149,10 @@ void OptionsTabFrame() {
 }
 
 void BeginBattleScreen() {
+  // The dials show the soldier's own aim from the first frame (the turn
+  // change sets them for every later turn).
+  BattleState.shownHeading = Current().aimHeading;
+  BattleState.shownElevation = Current().aimElevation;
   BattleState.shotInFlight = 0;
   BattleState.turnOver = 0;
   BattleState.tallyFrames = 0;

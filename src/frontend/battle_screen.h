@@ -22,7 +22,8 @@ void WalkTabFrame();
 void LookTabFrame();
 void OptionsTabFrame();
 
-// Readies a battle that starts or resumes: no shot, tally or projectile left
-// over from an earlier, aborted one, the pause menu closed, and a computer
-// whose turn it is thinks before it aims.
+// Readies a battle that starts or resumes: the dials on the current
+// soldier's aim, no shot, tally or projectile left over from an earlier,
+// aborted one, the pause menu closed, and a computer whose turn it is thinks
+// before it aims.
 void BeginBattleScreen();

@@ -91,6 +91,8 @@ TEST_F(BattleRun, TheStateAndTerrainLinesReportTheGame) {
   EXPECT_EQ(shop["screen"].text, "Shop");
   EXPECT_EQ(battle["screen"].text, "Battle");
   EXPECT_EQ(Int(battle["phase"]), 1);  // the fire tab
+  EXPECT_EQ(Int(battle["shownHeading"]), Int(battle["soldiers"][0]["aimHeading"]));  // the dials from the start
+  EXPECT_EQ(Int(battle["shownElevation"]), Int(battle["soldiers"][0]["aimElevation"]));
   EXPECT_EQ(Int(battle["ammo"][0][2]), 1);  // the Grenade Red bought
   EXPECT_EQ(Int(battle["ammo"][0][0]), 9999);
   EXPECT_EQ(Int(battle["money"][0]), 5000 - 50);
