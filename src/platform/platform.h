@@ -30,6 +30,7 @@ struct PlatformOptions {
   int scale = 0;  // 0: the largest whole factor that fits the screen
   bool fullscreen = false;
   bool mute = false;
+  bool verbose = false;    // let the sound libraries say what they say on stderr
   std::string dataDir;     // empty: search (see PlatformDataFolder)
   std::string homeDir;     // empty: $XDG_DATA_HOME/dravlens or ~/.local/share/dravlens
   std::string recordPath;  // desktop: write a recording here
@@ -137,6 +138,10 @@ int PlatformTakeInstanceLock();
 void PlatformReleaseInstanceLock();
 
 enum class PlatformAudioOutput : int { Device, None, WavFile };
+// While quiet (and --verbose was not given), what the libraries below the
+// game print on stderr is dropped: probing a sound set-up that does not work
+// fills a terminal otherwise. Calls nest as on, off pairs.
+void PlatformQuietLibraries(bool quiet);
 // Which libmikmod driver the sound code should register and select, and for
 // WavFile the file to write.
 PlatformAudioOutput PlatformAudio(std::string* wavPath);

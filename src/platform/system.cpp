@@ -117,3 +117,20 @@ void PlatformReleaseInstanceLock() {
   close(gLockFd);
   gLockFd = -1;
 }
+
+void PlatformQuietLibraries(bool quiet) {
+  static int saved = -1;
+  if (PlatformCurrentOptions().verbose) return;
+  std::fflush(stderr);
+  if (quiet && saved < 0) {
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere < 0) return;
+    saved = dup(STDERR_FILENO);
+    dup2(nowhere, STDERR_FILENO);
+    close(nowhere);
+  } else if (!quiet && saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    saved = -1;
+  }
+}

@@ -13,6 +13,7 @@ const char kUsage[] =
     "  --scale N        window scale factor (default: the largest whole factor that fits)\n"
     "  --fullscreen     start in fullscreen\n"
     "  --mute           no audio device (sound runs silently)\n"
+    "  --verbose        let the sound libraries report on stderr what they find\n"
     "  --record FILE    write a recording of this session, replayable with --headless --script\n"
     "  --headless       no window, no audio device, virtual clock\n"
     "  --script FILE    (headless) key events and commands by frame\n"
@@ -80,6 +81,7 @@ bool ParseOption(Reader& in, PlatformOptions* options, GameOptions* game, Comman
   if (is("--headless")) { options->headless = true; return true; }
   if (is("--fullscreen")) { options->fullscreen = true; return true; }
   if (is("--mute")) { options->mute = true; return true; }
+  if (is("--verbose")) { options->verbose = true; return true; }
   if (is("--data")) { if (!in.Path(arg, &text)) return false; options->dataDir = text; return true; }
   if (is("--home")) { if (!in.Path(arg, &text)) return false; options->homeDir = text; return true; }
   if (is("--record")) { if (!in.Value(arg, &text)) return false; options->recordPath = text; return true; }

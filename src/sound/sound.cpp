@@ -24,9 +24,6 @@ namespace {
 // Both the file writer and the silent output mix this many bytes per update;
 // at 8-bit mono a byte is a sample (2.97 s at 11025 Hz).
 constexpr uint64_t kFixedBufferSamples = 32768;
-// Between tries to start the mixer: the window stays responsive and a
-// missing device is not probed hundreds of times.
-constexpr uint32_t kMixerRetryPauseMillis = 50;
 
 // Start-up order: teleland (12) goes in before teleshoot (11).
 const int32_t kStartupEffectOrder[kStartupEffectCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8,
@@ -36,13 +33,18 @@ MDRIVER* SingleDriverFor(PlatformAudioOutput output) {
   return output == PlatformAudioOutput::WavFile ? &drv_wav : &drv_nos;
 }
 
+// The outputs a desktop may offer, the likeliest to work first: SDL's audio
+// reaches PulseAudio, PipeWire and ALSA by itself. libmikmod's own ALSA
+// output is left out: on a machine without a sound card its start aborts the
+// whole program inside the system's sound library.
+MDRIVER* const kDeviceDrivers[] = {&drv_sdl, &drv_pulseaudio, &drv_oss};
+
 // libmikmod keeps its driver and loader lists for the whole process. A
 // driver registered again is skipped; a loader registered again would link
 // the list into a loop, so the MOD loader goes in only when it is not listed.
 void RegisterOutput(PlatformAudioOutput output) {
   if (output == PlatformAudioOutput::Device) {
-    MikMod_RegisterAllDrivers();
-    md_device = 0;  // the first output the desktop offers
+    for (MDRIVER* driver : kDeviceDrivers) MikMod_RegisterDriver(driver);
     return;
   }
   MDRIVER* driver = SingleDriverFor(output);
@@ -57,16 +59,13 @@ void RegisterModLoader() {
   if (!listed) MikMod_RegisterLoader(&load_mod);
 }
 
-// A device may be busy for a moment (another program closing it): keep
-// trying for a second, pumping messages so the window stays alive.
-bool StartMixer(const std::string& parameters) {
-  MarkFrameTime();
-  int failed = MikMod_Init(parameters.c_str());
-  while (failed && MillisSinceMark() < kMixerStartMillis) {
-    PumpMessages(true);
-    PlatformSleep(kMixerRetryPauseMillis);
-    failed = MikMod_Init(parameters.c_str());
-  }
+// Starts the driver md_device names, once: a driver that failed may be left
+// half open, and starting it again can abort inside the system's sound
+// library.
+bool StartDriver(const std::string& parameters) {
+  PlatformQuietLibraries(true);
+  const bool failed = MikMod_Init(parameters.c_str()) != 0;
+  PlatformQuietLibraries(false);
   if (failed) return false;
   // A failure here has already closed the library down.
   if (MikMod_SetNumVoices(-1, kEffectVoices)) return false;
@@ -75,6 +74,16 @@ bool StartMixer(const std::string& parameters) {
     return false;
   }
   return true;
+}
+
+// The first device output that starts, or none: the game then plays silently.
+bool StartMixer(PlatformAudioOutput output, const std::string& parameters) {
+  if (output != PlatformAudioOutput::Device) return StartDriver(parameters);
+  for (MDRIVER* driver : kDeviceDrivers) {
+    md_device = static_cast<UWORD>(MikMod_DriverFromAlias(driver->Alias));
+    if (md_device != 0 && StartDriver(parameters)) return true;
+  }
+  return false;
 }
 
 void ReleaseMusic() {
@@ -115,7 +124,7 @@ void InitSound() {
   // The file writer takes its output name as a driver parameter.
   std::string parameters = output == PlatformAudioOutput::WavFile ? "file=" + wavPath : "";
   Sound = SoundState{false, {}, nullptr, -1, false, 0, 0, 0};
-  Sound.mixerRunning = StartMixer(parameters);
+  Sound.mixerRunning = StartMixer(output, parameters);
   md_reverb = 0;
   md_pansep = 128;
   Sound.feedByClock = md_driver == &drv_nos || md_driver == &drv_wav;

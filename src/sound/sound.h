@@ -18,7 +18,6 @@ constexpr int kMixRate = 11025;
 constexpr int kEffectVoices = 4;
 constexpr int kMusicChannels = 4;
 constexpr int kMusicVolume = 20;  // of 128, while music plays in mode 2
-constexpr uint32_t kMixerStartMillis = 1000;
 
 constexpr const char* kTempSampleName = "temp.wav";
 constexpr const char* kTempModuleName = "temp.mod";
@@ -46,7 +45,8 @@ struct SoundState {
 extern SoundState Sound;
 
 // Registers the output PlatformAudio() names and the MOD loader, starts the
-// mixer (trying for up to a second) and empties all slots.
+// mixer (for a device, the first of SDL's audio, PulseAudio and OSS that
+// starts, each tried once; none: silence) and empties all slots.
 void InitSound();
 // 1 if the slot is 0 ... 19 (the entry is loaded into it, or the slot stays
 // empty when it is missing or unreadable), else 0.

@@ -86,4 +86,20 @@ TEST_F(SoundRun, AnOutputThatCannotBeMadeLeavesTheGameSilent) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_FALSE(std::filesystem::exists(home.File("missing")));
 }
+
+// A window (SDL's stand-in video, no display needed) on sound set-ups the
+// machine cannot give: the game starts, runs silently and ends normally when
+// interrupted, and the sound libraries' complaints stay out of the terminal.
+TEST_F(SoundRun, AWindowStartsOnAnySoundSetUpAndSaysNothing) {
+  for (const char* driver : {"pulseaudio", "pipewire", "alsa", "no-such-output"}) {
+    TempFolder own;
+    const std::string prefix = std::string("env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=") + driver +
+                               " timeout --preserve-status -s INT 3";
+    ProcessResult run = RunProcess({DRAVLENS_GAME, "--home", own.path}, prefix);
+    EXPECT_EQ(run.exitCode, 0) << driver << ": " << run.output;
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << driver << ": " << run.output;
+    EXPECT_EQ(run.output.find("Assertion"), std::string::npos) << driver;
+    EXPECT_TRUE(own.Exists("settings.dat")) << driver;  // it ran to its normal end
+  }
+}
 }  // namespace

@@ -67,7 +67,7 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(Parse({"--headless", "--version"}, &options, &error), CommandLineResult::Version);
   // The usage names every option.
   for (const char* option : {"--data", "--home", "--scale", "--fullscreen", "--mute", "--record", "--headless",
-                             "--script", "--frames", "--shot", "--audio", "--seed", "--free-memory", "--battle", "--help",
+                             "--script", "--frames", "--shot", "--audio", "--seed", "--free-memory", "--battle", "--verbose", "--help",
                              "--version"}) {
     EXPECT_NE(std::string(UsageText()).find(option), std::string::npos) << option;
   }

@@ -272,8 +272,9 @@ TEST_F(SoundTest, AnOutputThatCannotBeOpenedLeavesTheGameSilent) {
   uint32_t before = GetTicks();
   InitSound();
   EXPECT_FALSE(Sound.mixerRunning);
-  EXPECT_GE(GetTicks() - before, kMixerStartMillis);
-  EXPECT_LT(GetTicks() - before, kMixerStartMillis + 100);
+  // Tried once: a driver that failed may be half open, and a second start
+  // of it can abort inside the system's sound library.
+  EXPECT_LT(GetTicks() - before, 10u);
   EXPECT_EQ(LoadSoundEffect("click.wav", 0), 1);
   EXPECT_EQ(Sound.slots[0], nullptr);
   SetSoundMode(2);
