@@ -294,7 +294,7 @@ int main(int argc, char** argv) {
   }
   if (!OpenGame(dataDir)) {
     CloseGame();
-    return Failure("not enough memory");
+    return 1;
   }
   int result = command == "list"    ? List()
                : command == "build" ? Build(args[1].c_str(), args[2])

@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "platform/platform.h"
 #include "resources/archive.h"
+#include "resources/game_archives.h"
 #include "resources/image.h"
 #include "resources/pictures.h"
 #include "shell/buffers.h"
@@ -85,18 +86,19 @@ int Failure(const std::string& why) {
 bool OpenGame(const std::string& dataDir) {
   std::string folder = dataDir.empty() ? PlatformDataFolder() : dataDir;
   GraphFolder = GraphFolderOf(WithSlash(folder));
-  const char* const names[4][2] = {{"dravlen.idx", "dravlen.dat"},
-                                   {"dravlen1.idx", "dravlen1.dat"},
-                                   {"dravlen2.idx", "dravlen2.dat"},
-                                   {"dravlen3.idx", "dravlen3.dat"}};
-  ResetArchives();
-  for (int slot = 0; slot < 4; ++slot) {
-    OpenArchive(JoinPath(GraphFolder, names[slot][0]).c_str(), JoinPath(GraphFolder, names[slot][1]).c_str(), slot);
+  OpenGameArchives(GraphFolder);
+  if (const std::string problem = GameArchivesProblem(); !problem.empty()) {
+    std::fprintf(stderr, "dravlens-map: the game's data in %s is missing or damaged: %s\n", GraphFolder.c_str(),
+                 problem.c_str());
+    return false;
   }
   LowMemory = 0;
   ReserveBuffers();
   BuildWeaponCatalogue();  // after the buffers: it loads into the blast sheets
-  if (LowMemory) return false;
+  if (LowMemory) {
+    Failure("not enough memory");
+    return false;
+  }
   BuildAngleTables();
   BuildReciprocalTable();
   SetDefaultSettings();

@@ -23,8 +23,9 @@ int Failure(const std::string& why);
 
 // The game's four archives from DIR/Graph/ (as the game finds them when DIR
 // is empty), its buffers, angle and reciprocal tables and weapon catalogue,
-// the default settings with ten soldiers a map, random seed 1. false when
-// memory ran out (CloseGame still gives back what was reserved).
+// the default settings with ten soldiers a map, random seed 1. false, with
+// the reason said on stderr, when the game's archives are missing or damaged
+// or memory ran out (CloseGame still gives back what was reserved).
 bool OpenGame(const std::string& dataDir);
 // Gives back everything OpenGame reserved and closes the archives.
 void CloseGame();

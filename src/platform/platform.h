@@ -106,7 +106,9 @@ void PlatformNoteSeed(uint32_t seed);
 // Folder of the running executable, with a trailing '/'.
 std::string PlatformProgramFolder();
 // Folder that holds Graph/ (with a trailing '/'): --data, else the
-// executable's folder, else the installed data folder.
+// executable's folder, else <executable>/../share/dravlens, else the data
+// folder of the prefix the build was configured for; the executable's folder
+// when none holds it.
 std::string PlatformDataFolder();
 // The player's own folder (with a trailing '/'), created 0700 when missing.
 std::string PlatformUserFolder();

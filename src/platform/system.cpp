@@ -55,10 +55,13 @@ std::string PlatformProgramFolder() {
 std::string PlatformDataFolder() {
   const PlatformOptions& options = PlatformCurrentOptions();
   if (!options.dataDir.empty()) return WithSlash(options.dataDir);
-  std::string program = PlatformProgramFolder();
-  if (IsDirectory(program + "Graph")) return program;
-  std::string installed = WithSlash(DRAVLENS_INSTALL_DATADIR);
-  if (IsDirectory(installed + "Graph")) return installed;
+  // A build folder holds Graph/ beside the program; an installed game keeps
+  // it in share/dravlens beside bin/, wherever the prefix was given; last the
+  // prefix the build was configured for.
+  const std::string program = PlatformProgramFolder();
+  for (const std::string& folder : {program, program + "../share/dravlens/", WithSlash(DRAVLENS_INSTALL_DATADIR)}) {
+    if (IsDirectory(folder + "Graph")) return folder;
+  }
   return program;
 }
 

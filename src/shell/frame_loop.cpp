@@ -82,7 +82,7 @@ void RunFrameLoop(int32_t battleMap) {
   StartupLoad();
   if (LowMemory) {
     ShowLowMemoryMessage();
-  } else {
+  } else if (!DataMissing) {
     PrepareFirstFrame();
     if (battleMap >= 0) OpenShopOnMap(battleMap);
     while (RunOneFrame()) {

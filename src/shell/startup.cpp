@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include <cstdio>
+
 #include "battle/battle_state.h"
 #include "battle/team_setup.h"
 #include "battle/weapon_catalogue.h"
@@ -10,6 +12,7 @@
 #include "frontend/about.h"
 #include "platform/platform.h"
 #include "resources/archive.h"
+#include "resources/game_archives.h"
 #include "resources/font.h"
 #include "resources/image.h"
 #include "resources/pictures.h"
@@ -21,16 +24,9 @@
 #include "view/renderer.h"
 
 std::string GraphFolder;
+int32_t DataMissing = 0;
 
 namespace {
-// Slot 0 is searched first: a player's own pack there overrides the game's.
-const char* const kArchiveNames[4][2] = {
-    {"dravlen.idx", "dravlen.dat"},
-    {"dravlen1.idx", "dravlen1.dat"},
-    {"dravlen2.idx", "dravlen2.dat"},
-    {"dravlen3.idx", "dravlen3.dat"},
-};
-
 void SeedFromClock() {
   uint32_t seed = 0;
   if (!PlatformFixedSeed(&seed)) seed = GetTicks();
@@ -38,13 +34,6 @@ void SeedFromClock() {
   PlatformNoteSeed(seed);
 }
 
-void OpenArchives() {
-  ResetArchives();
-  for (int slot = 0; slot < 4; ++slot) {
-    OpenArchive(JoinPath(GraphFolder, kArchiveNames[slot][0]).c_str(),
-                JoinPath(GraphFolder, kArchiveNames[slot][1]).c_str(), slot);
-  }
-}
 }  // namespace
 
 std::string JoinPath(const std::string& folder, const char* fileName) { return folder + fileName; }
@@ -55,8 +44,16 @@ void FindFolders() { GraphFolder = GraphFolderOf(PlatformDataFolder()); }
 
 void StartupLoad() {
   LowMemory = 0;
+  DataMissing = 0;
   SeedFromClock();
-  OpenArchives();
+  OpenGameArchives(GraphFolder);
+  if (const std::string problem = GameArchivesProblem(); !problem.empty()) {
+    std::fprintf(stderr, "dravlens: the game's data in %s is missing or damaged: %s\n", GraphFolder.c_str(),
+                 problem.c_str());
+    DataMissing = 1;
+    RequestQuit(1);
+    return;
+  }
   LoadFonts("font.tga", "antique.fnt");
   ClearFrameBuffer(0);
   DrawBigText("LOADING..", 16, 100, GetFrameBuffer());
@@ -90,7 +87,7 @@ void StartupLoad() {
 }
 
 void Shutdown() {
-  if (!LowMemory) SaveSettings();
+  if (!LowMemory && !DataMissing) SaveSettings();
   ReleaseBuffers();
   ReleaseTileImages();
   ReleaseWeaponCatalogue();

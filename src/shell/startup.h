@@ -10,6 +10,9 @@ constexpr uint64_t kMemoryThreshold = 3800000;
 
 // The folder the archives are opened from (".../Graph/"), set by FindFolders.
 extern std::string GraphFolder;
+// 1 when start-up found the game's own archives missing or damaged: it said
+// so, asked the run to end with exit code 1, and loaded nothing.
+extern int32_t DataMissing;
 
 // folder + file name.
 std::string JoinPath(const std::string& folder, const char* fileName);

@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,51 @@ TEST_F(HeadlessRun, ShotsThatCannotBeMadeFailTheRun) {
   }
   EXPECT_FALSE(home.Exists("late.png"));
   EXPECT_TRUE(home.Exists("fine.png"));
+}
+
+TEST_F(HeadlessRun, MissingOrDamagedDataIsSaidAndFailsTheRun) {
+  const std::string graph = std::string(DRAVLENS_BUILD_DIR) + "/Graph/";
+  TempFolder empty, cut, whole;
+  std::filesystem::create_directories(cut.File("Graph"));
+  std::filesystem::create_directories(whole.File("Graph"));
+  for (const char* file : {"dravlen1.idx", "dravlen1.dat", "dravlen2.idx", "dravlen2.dat", "dravlen3.idx",
+                           "dravlen3.dat"}) {
+    std::filesystem::copy_file(graph + file, cut.File(std::string("Graph/") + file));
+    std::filesystem::copy_file(graph + file, whole.File(std::string("Graph/") + file));
+  }
+  std::filesystem::resize_file(cut.File("Graph/dravlen2.dat"), 1000);  // a download cut short
+  struct Case {
+    const TempFolder* data;
+    int exitCode;
+    const char* says;
+  };
+  const Case cases[] = {{&empty, 1, "dravlen1.idx: missing"}, {&cut, 1, "dravlen2.dat: entry"}, {&whole, 0, ""}};
+  for (const Case& c : cases) {
+    TempFolder own;
+    ProcessResult run = RunProcess({DRAVLENS_GAME, "--headless", "--home", own.path, "--data", c.data->path,
+                                    "--frames", "3"});
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.says << ": " << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    if (c.exitCode) {
+      EXPECT_NE(run.output.find(c.data->path), std::string::npos) << run.output;  // the folder is named
+      EXPECT_FALSE(own.Exists("settings.dat"));  // nothing was loaded, so nothing is saved over
+    }
+  }
+  ProcessResult tool = RunProcess({DRAVLENS_MAP, "--data", empty.path, "list"});
+  EXPECT_EQ(tool.exitCode, 1) << tool.output;
+  EXPECT_NE(tool.output.find("missing"), std::string::npos) << tool.output;
+}
+
+TEST_F(HeadlessRun, AnInstalledGameFindsItsDataBesideItsProgram) {
+  TempFolder prefix, elsewhere;
+  ProcessResult install = RunProcess({"cmake", "--install", DRAVLENS_BUILD_DIR, "--prefix", prefix.path});
+  ASSERT_EQ(install.exitCode, 0) << install.output;
+  const std::string game = prefix.File("bin/dravlens");
+  ASSERT_TRUE(std::filesystem::exists(game));
+  home.Write("play.txt", "0 expect Splash\n330 expect MainMenu\n331 quit\n");
+  ProcessResult run = RunProcess({game, "--headless", "--home", home.path, "--script", home.File("play.txt")},
+                                 "cd " + ShellQuote(elsewhere.path) + " &&");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 TEST_F(HeadlessRun, TheSameScriptTwiceGivesTheSameFrames) {

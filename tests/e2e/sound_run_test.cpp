@@ -25,6 +25,12 @@ class SoundRun : public ::testing::Test {
   void SetUp() override {
     // A data folder whose only archive holds the start-up effects and the menu tune.
     std::filesystem::create_directories(data.File("Graph"));
+    // The game's own pictures and maps beside the sounds made here: it refuses
+    // to start without all three of its archives.
+    for (const char* file : {"dravlen1.idx", "dravlen1.dat", "dravlen3.idx", "dravlen3.dat"}) {
+      std::filesystem::copy_file(std::string(DRAVLENS_BUILD_DIR) + "/Graph/" + file, data.File(std::string("Graph/") + file),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
     std::vector<std::string> args = {DRAVLENS_PACK, "create", data.File("Graph/dravlen2.idx")};
     for (const char* name : {"click.wav", "select.wav", "teleland.wav"}) {
       sounds.Write(name, AsText(TinyWav()));

@@ -293,6 +293,12 @@ class StartupSound : public ::testing::Test {
  protected:
   void Run(int32_t soundMode) {
     std::filesystem::create_directories(data.File("Graph"));
+    // The game's own pictures and maps beside the sounds made here: it refuses
+    // to start without all three of its archives.
+    for (const char* file : {"dravlen1.idx", "dravlen1.dat", "dravlen3.idx", "dravlen3.dat"}) {
+      std::filesystem::copy_file(std::string(DRAVLENS_BUILD_DIR) + "/Graph/" + file, data.File(std::string("Graph/") + file),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
     std::vector<ArchiveEntryData> entries = {{"music0.mod", TinyMod(16)}};
     for (int slot = 0; slot < kStartupEffectCount; ++slot) {
       entries.push_back({kSoundEffectNames[slot], TinyWav(1000 + 10 * slot)});
