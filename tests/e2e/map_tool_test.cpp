@@ -178,11 +178,12 @@ TEST_F(MapToolTest, MissingMapsFailAndBadArgumentsExitTwo) {
   EXPECT_EQ(noFolder.exitCode, 2);
 }
 
-TEST_F(MapToolTest, AnEmptyDataFolderHoldsNoMaps) {
+TEST_F(MapToolTest, AnEmptyDataFolderIsSaidAndFails) {
   TempFolder empty;
   ProcessResult listed = RunProcess({DRAVLENS_MAP, "--data", empty.path, "list"});
-  EXPECT_EQ(listed.exitCode, 0);
-  EXPECT_EQ(listed.output, "");
+  EXPECT_EQ(listed.exitCode, 1);
+  EXPECT_NE(listed.output.find("dravlen1.idx: missing"), std::string::npos) << listed.output;
+  EXPECT_NE(listed.output.find(empty.path), std::string::npos) << listed.output;
   ProcessResult sheet = RunProcess({DRAVLENS_MAP, "--data", empty.path, "sheet", out.path});
   EXPECT_EQ(sheet.exitCode, 1);
   EXPECT_FALSE(out.Exists("previews.png"));

@@ -1,5 +1,6 @@
 // A data folder of the tests' own for dravlens-map: a library of test maps,
-// two skies, a water tile and two materials' tiles, packed into dravlen3.
+// two skies, a water tile and two materials' tiles, packed into dravlen3,
+// beside the game's own dravlen1 and dravlen2.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -51,6 +52,13 @@ class MapToolFixture : public ::testing::Test {
  protected:
   void MakeData(const std::vector<MapRecord>& maps, const TestPictures& pictures) {
     std::filesystem::create_directories(data.File("Graph"));
+    // The game's own pictures and sounds beside the maps made here: the tool
+    // refuses a data folder without all three of the game's archives.
+    for (const char* file : {"dravlen1.idx", "dravlen1.dat", "dravlen2.idx", "dravlen2.dat"}) {
+      std::filesystem::copy_file(std::string(DRAVLENS_BUILD_DIR) + "/Graph/" + file,
+                                 data.File(std::string("Graph/") + file),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
     std::vector<uint8_t> library;
     for (const MapRecord& map : maps) {
       std::vector<uint8_t> stored(kMapRecordBytes);
