@@ -1,6 +1,7 @@
 // Plain files on POSIX: the game's file service.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 struct PlatformFile {
   int fd = -1;
   bool replacing = false;
+  bool durable = false;     // replacing: on disk before it takes the name
   bool failed = false;      // a write came up short: do not commit
   std::string finalPath;    // replacing files only
   std::string tempPath;
@@ -30,23 +32,34 @@ PlatformFile* PlatformOpenRead(const char* path) {
   return Wrap(open(path, O_RDONLY | O_CLOEXEC));
 }
 
+// A link planted where the file should be is not followed: creating through
+// it would make a file wherever it points.
 PlatformFile* PlatformOpenReadCreate(const char* path) {
-  return Wrap(open(path, O_RDONLY | O_CREAT | O_CLOEXEC, 0600));
+  return Wrap(open(path, O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
 }
 
 PlatformFile* PlatformCreateWrite(const char* path) {
   return Wrap(open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
 }
 
-PlatformFile* PlatformCreateReplacing(const char* path) {
-  std::string temp = std::string(path) + ".new";
-  PlatformFile* file = Wrap(open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+namespace {
+// The new file is made under a fresh name of its own (never one that exists,
+// so never through a planted link) and renamed over `path` when complete.
+PlatformFile* CreateBeside(const char* path, bool durable) {
+  std::string temp = std::string(path) + ".new-XXXXXX";
+  PlatformFile* file = Wrap(mkostemp(temp.data(), O_CLOEXEC));
   if (!file) return nullptr;
   file->replacing = true;
+  file->durable = durable;
   file->finalPath = path;
   file->tempPath = temp;
   return file;
 }
+}  // namespace
+
+PlatformFile* PlatformCreateReplacing(const char* path) { return CreateBeside(path, true); }
+
+PlatformFile* PlatformCreateScratch(const char* path) { return CreateBeside(path, false); }
 
 size_t PlatformRead(PlatformFile* file, void* buffer, size_t bytes) {
   if (!file) return 0;
@@ -90,7 +103,7 @@ int PlatformClose(PlatformFile* file) {
   if (!file) return 0;
   int ok = 1;
   if (file->replacing) {
-    if (file->failed || fsync(file->fd) != 0) ok = 0;
+    if (file->failed || (file->durable && fsync(file->fd) != 0)) ok = 0;
     if (close(file->fd) != 0) ok = 0;
     if (ok && rename(file->tempPath.c_str(), file->finalPath.c_str()) != 0) ok = 0;
     if (!ok) unlink(file->tempPath.c_str());

@@ -117,11 +117,14 @@ std::string PlatformUserPath(const char* name);
 
 struct PlatformFile;
 PlatformFile* PlatformOpenRead(const char* path);          // existing files only
-PlatformFile* PlatformOpenReadCreate(const char* path);    // created empty when missing
+PlatformFile* PlatformOpenReadCreate(const char* path);    // created empty when missing; never through a link
 PlatformFile* PlatformCreateWrite(const char* path);       // always created anew
-// Writes go to a new file beside `path`; PlatformClose renames it over `path`
-// only if every write succeeded, so the old file is never left truncated.
+// Writes go to a new file beside `path`, made under a fresh name (so never
+// through a link planted there); PlatformClose renames it over `path` only if
+// every write succeeded, so the old file is never left truncated.
 PlatformFile* PlatformCreateReplacing(const char* path);
+// The same without waiting for the disk: for scratch files rewritten often.
+PlatformFile* PlatformCreateScratch(const char* path);
 // Bytes read or written; less on end of file or error.
 size_t PlatformRead(PlatformFile* file, void* buffer, size_t bytes);
 size_t PlatformWrite(PlatformFile* file, const void* buffer, size_t bytes);

@@ -103,7 +103,7 @@ uint64_t PlatformAvailableMemory() {
 int PlatformTakeInstanceLock() {
   if (gLockFd >= 0) return 1;
   std::string path = PlatformUserPath("dravlens.lock");
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return -1;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int busy = errno == EWOULDBLOCK;

@@ -150,6 +150,27 @@ TEST_F(HeadlessRun, AnInstalledGameFindsItsDataBesideItsProgram) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
+TEST_F(HeadlessRun, LinksPlantedInTheUserFolderAreNeverWrittenThrough) {
+  TempFolder elsewhere;
+  const char* const planted[] = {"temp.wav", "temp.mod", "settings.dat.new", "savegame.dat.new"};
+  for (const char* name : planted) {
+    elsewhere.Write(name, "victim");
+    ASSERT_EQ(symlink(elsewhere.File(name).c_str(), home.File(name).c_str()), 0);
+  }
+  ProcessResult run = Game({"--frames", "40"});  // sounds and the menu tune are written out at start-up
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  for (const char* name : planted) EXPECT_EQ(elsewhere.Read(name), "victim") << name;
+  EXPECT_TRUE(home.Exists("settings.dat"));
+
+  // A planted lock is refused rather than followed.
+  TempFolder other;
+  other.Write("target", "victim");
+  ASSERT_EQ(symlink(other.File("target").c_str(), other.File("dravlens.lock").c_str()), 0);
+  ProcessResult locked = RunProcess({DRAVLENS_GAME, "--headless", "--home", other.path, "--frames", "3"});
+  EXPECT_EQ(locked.exitCode, 1) << locked.output;
+  EXPECT_EQ(other.Read("target"), "victim");
+}
+
 TEST_F(HeadlessRun, TheSameScriptTwiceGivesTheSameFrames) {
   std::string pictures[2];
   for (int run = 0; run < 2; ++run) {
