@@ -16,6 +16,21 @@ int32_t Clamp(int32_t value, int32_t low, int32_t high) {
 }
 }  // namespace
 
+namespace {
+bool gSettingsFromScript = false;
+static_assert(sizeof(GameSettingsRecord) == kScriptSettingsCount * sizeof(int32_t), "a script gives every field");
+
+// Little-endian on every machine we build for, so the bytes go straight in;
+// a short file replaces only what it has.
+void ReadSettingsFile() {
+  std::string path = PlatformUserPath(kSettingsFileName);
+  PlatformFile* file = PlatformOpenReadCreate(path.c_str());
+  if (!file) return;
+  PlatformRead(file, &GameSettings, sizeof GameSettings);
+  PlatformClose(file);
+}
+}  // namespace
+
 int32_t MoneyForIndex(int32_t moneyIndex) {
   static const int32_t kMoney[5] = {100, 1000, 5000, 15000, 100000};
   return moneyIndex >= 0 && moneyIndex < 5 ? kMoney[moneyIndex] : -1;
@@ -54,17 +69,20 @@ void RepairSettings(GameSettingsRecord* settings) {
 
 void LoadSettings() {
   SetDefaultSettings();
-  std::string path = PlatformUserPath(kSettingsFileName);
-  PlatformFile* file = PlatformOpenReadCreate(path.c_str());
-  if (!file) return;
-  // Little-endian on every machine we build for, so the bytes go straight in;
-  // a short file replaces only what it has.
-  PlatformRead(file, &GameSettings, sizeof GameSettings);
-  PlatformClose(file);
+  int32_t scripted[kScriptSettingsCount];
+  gSettingsFromScript = PlatformScriptSettings(scripted);
+  if (gSettingsFromScript) {
+    std::memcpy(&GameSettings, scripted, sizeof GameSettings);
+  } else {
+    ReadSettingsFile();
+  }
   RepairSettings(&GameSettings);
+  std::memcpy(scripted, &GameSettings, sizeof GameSettings);
+  PlatformNoteSettings(scripted);
 }
 
 void SaveSettings() {
+  if (gSettingsFromScript) return;  // a replay leaves the player's own settings alone
   std::string path = PlatformUserPath(kSettingsFileName);
   PlatformFile* file = PlatformCreateReplacing(path.c_str());
   if (!file) return;

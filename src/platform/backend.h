@@ -20,6 +20,7 @@ uint32_t SdlTicks();
 void SdlWaitFrame(uint32_t mark, uint32_t minMillis);
 void SdlSleep(uint32_t millis);
 void SdlNoteSeed(uint32_t seed);
+void SdlNoteSettings(const int32_t values[kScriptSettingsCount]);
 
 // Headless backend (headless/).
 int HeadlessInit(const PlatformOptions& options);
@@ -32,3 +33,4 @@ uint32_t HeadlessTicks();
 void HeadlessWaitFrame(uint32_t mark, uint32_t minMillis);
 void HeadlessSleep(uint32_t millis);
 bool HeadlessScriptSeed(uint32_t* seed);
+bool HeadlessScriptSettings(int32_t values[kScriptSettingsCount]);

@@ -101,6 +101,12 @@ void PlatformNoteSeed(uint32_t seed) {
   if (!gHeadless) SdlNoteSeed(seed);
 }
 
+bool PlatformScriptSettings(int32_t values[kScriptSettingsCount]) { return gHeadless && HeadlessScriptSettings(values); }
+
+void PlatformNoteSettings(const int32_t values[kScriptSettingsCount]) {
+  if (!gHeadless) SdlNoteSettings(values);
+}
+
 PlatformAudioOutput PlatformAudio(std::string* wavPath) {
   if (!gOptions.audioPath.empty() && gHeadless) {
     if (wavPath) *wavPath = gOptions.audioPath;

@@ -102,6 +102,15 @@ bool PlatformFixedSeed(uint32_t* seed);
 // The seed the game's random generator started from (a recording writes it).
 void PlatformNoteSeed(uint32_t seed);
 
+// The game's eleven settings, in the order of its settings file.
+constexpr int kScriptSettingsCount = 11;
+// The settings a script's `settings` line gives; false without one (and in a
+// window). A run with them leaves the player's own settings file alone.
+bool PlatformScriptSettings(int32_t values[kScriptSettingsCount]);
+// The settings the game started with (a recording writes them, so that it
+// replays the same game with anyone's settings).
+void PlatformNoteSettings(const int32_t values[kScriptSettingsCount]);
+
 // ---- folders and files ---------------------------------------------------
 // Folder of the running executable, with a trailing '/'.
 std::string PlatformProgramFolder();

@@ -253,6 +253,21 @@ TEST_F(BattleRun, TheSoundItemCyclesAndCPausesTheWeaponPanel) {
   EXPECT_EQ(Int(resumed["phase"]), 5);  // the panel again
 }
 
+TEST_F(BattleRun, AScriptsSettingsRunTheGameAndLeaveTheFileAlone) {
+  const std::string before = home.Read("settings.dat");
+  Script s;
+  // Teams of four, the computer as Blue, 15000 money, wind on.
+  s.text << "settings 1 0 0 40 1 2 0 1 3 1 3\n";
+  s.Line("state start.json");
+  Play(s);
+  const JsonValue start = State("start.json");
+  EXPECT_EQ(Int(start["settings"]["teamSizeIndex"]), 3);
+  EXPECT_EQ(Int(start["settings"]["detail"]), 40);
+  EXPECT_EQ(Int(start["soldierCount"]), 8);
+  EXPECT_EQ(Int(start["money"][0]), 15000);
+  EXPECT_EQ(home.Read("settings.dat"), before);  // the player's own, untouched
+}
+
 TEST_F(BattleRun, TheShopIsWalkedByKeysForBothTeams) {
   Script s;
   s.Wait(2).Tap("DOWN", 6).Line("state page2.json");  // row 6, the second page's first: "Cluster X3"

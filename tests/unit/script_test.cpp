@@ -96,6 +96,22 @@ TEST(ScriptParser, StateAndTerrainNameTheFileToWrite) {
   EXPECT_EQ(ParseScript("3 terrain a b\n", kScreens, &script, &error), 0);
 }
 
+TEST(ScriptParser, SettingsGiveTheElevenValues) {
+  Script script;
+  std::string error;
+  ASSERT_EQ(ParseScript("settings 0 2 0 45 1 2 0 -1 4 1 2147483647\n", kScreens, &script, &error), 1) << error;
+  EXPECT_TRUE(script.haveSettings);
+  EXPECT_EQ(script.settings[3], 45);
+  EXPECT_EQ(script.settings[7], -1);
+  EXPECT_EQ(script.settings[10], 2147483647);
+  for (const char* bad : {"settings 1 2 3\n", "settings 0 2 0 45 1 2 0 1 4 1 x\n",
+                          "settings 0 2 0 45 1 2 0 1 4 1 2147483648\n", "settings 0 2 0 45 1 2 0 1 4 1 2 3\n"}) {
+    Script other;
+    EXPECT_EQ(ParseScript(bad, kScreens, &other, &error), 0) << bad;
+    EXPECT_FALSE(other.haveSettings);
+  }
+}
+
 TEST(ScriptParser, BareMsTakesTheFrameOfTheLineBefore) {
   Script script;
   std::string error;

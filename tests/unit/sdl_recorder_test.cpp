@@ -26,6 +26,16 @@ TEST(SdlRecorder, StartsWithACommentThenTheSeedBeforeStartUpKeys) {
   EXPECT_EQ(Body(recorder), "seed 4242\n0 down START\n0 up START\n");
 }
 
+TEST(SdlRecorder, TheStartingSettingsFollowTheSeed) {
+  SdlRecorder recorder;
+  RecorderStart(&recorder);
+  RecorderSeed(&recorder, 7);
+  const int32_t settings[kScriptSettingsCount] = {2, 1, 0, 70, 0, 2, 0, 1, 4, 1, -3};
+  RecorderSettings(&recorder, settings);
+  RecorderBeginFrame(&recorder);
+  EXPECT_EQ(Body(recorder), "seed 7\nsettings 2 1 0 70 0 2 0 1 4 1 -3\n");
+}
+
 TEST(SdlRecorder, LaterPumpsOfAFrameGoToTheNextFrameAfterItsLength) {
   SdlRecorder recorder;
   RecorderStart(&recorder);

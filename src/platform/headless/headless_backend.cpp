@@ -169,6 +169,12 @@ void HeadlessWaitFrame(uint32_t mark, uint32_t minMillis) {
 
 void HeadlessSleep(uint32_t millis) { gHeadless.ticks += millis; }
 
+bool HeadlessScriptSettings(int32_t values[kScriptSettingsCount]) {
+  if (!gHeadless.script.haveSettings) return false;
+  std::copy(gHeadless.script.settings, gHeadless.script.settings + kScriptSettingsCount, values);
+  return true;
+}
+
 bool HeadlessScriptSeed(uint32_t* seed) {
   if (!gHeadless.script.haveSeed) return false;
   *seed = gHeadless.script.seed;

@@ -53,6 +53,21 @@ struct Parser {
     result.commands.push_back(std::move(command));
   }
 
+  bool ParseSettings(const std::vector<std::string>& words) {
+    if (words.size() != kScriptSettingsCount + 1) return Fail("settings takes eleven numbers");
+    for (int i = 0; i < kScriptSettingsCount; ++i) {
+      const std::string& word = words[i + 1];
+      const bool negative = !word.empty() && word[0] == '-';
+      long value = 0;
+      if (!ParseNumber(negative ? word.substr(1) : word, 2147483648L, &value) || (!negative && value > 2147483647L)) {
+        return Fail("bad setting '" + word + "'");
+      }
+      result.settings[i] = static_cast<int32_t>(negative ? -value : value);
+    }
+    result.haveSettings = true;
+    return true;
+  }
+
   bool ParseMs(long frame, const std::vector<std::string>& words, size_t at) {
     long millis = 0;
     if (words.size() != at + 2) return Fail("ms takes one length in milliseconds");
@@ -112,6 +127,7 @@ struct Parser {
       result.seed = static_cast<uint32_t>(seed);
       return true;
     }
+    if (words[0] == "settings") return ParseSettings(words);
     if (words[0] == "ms") return ParseMs(lastFrame, words, 0);
     long frame = 0;
     if (!ParseNumber(words[0], kMaxFrame, &frame)) return Fail("expected a frame number, not '" + words[0] + "'");

@@ -8,6 +8,7 @@
 //   <frame> terrain FILE.bin           the landscape then
 //   [<frame>] ms <n>                   from then on every frame lasts n ms
 //   seed <n>                           the random seed
+//   settings <11 numbers>              the game's settings for this run
 //
 // '#' starts a comment. Frames never go backwards. A bare `ms` line takes
 // effect at the frame of the line before it (frame 0 at the top).
@@ -34,6 +35,8 @@ struct Script {
   std::vector<ScriptCommand> commands;  // in the order they happen
   bool haveSeed = false;
   uint32_t seed = 0;
+  bool haveSettings = false;
+  int32_t settings[kScriptSettingsCount] = {};  // the game's eleven settings, in their file's order
 };
 
 // Parses a whole script; `expect` may name only one of `screenNames`. On a

@@ -394,6 +394,10 @@ void SdlWaitFrame(uint32_t mark, uint32_t minMillis) {
 
 void SdlSleep(uint32_t millis) { SDL_Delay(millis); }
 
+void SdlNoteSettings(const int32_t values[kScriptSettingsCount]) {
+  if (gSdl.recordFile) RecorderSettings(&gSdl.recorder, values);
+}
+
 void SdlNoteSeed(uint32_t seed) {
   if (gSdl.recordFile) RecorderSeed(&gSdl.recorder, seed);
 }

@@ -38,6 +38,13 @@ void RecorderSeed(SdlRecorder* recorder, uint32_t seed) {
   recorder->text += "seed " + std::to_string(seed) + "\n";
 }
 
+void RecorderSettings(SdlRecorder* recorder, const int32_t values[kScriptSettingsCount]) {
+  if (recorder->finished) return;
+  recorder->text += "settings";
+  for (int i = 0; i < kScriptSettingsCount; ++i) recorder->text += " " + std::to_string(values[i]);
+  recorder->text += "\n";
+}
+
 void RecorderBeginFrame(SdlRecorder* recorder) {
   if (recorder->finished) return;
   CloseFrame(recorder);

@@ -1,5 +1,5 @@
 // The recording of a played session, in the script format a headless run
-// replays: the seed, every key event at its frame, and an `ms` line wherever a
+// replays: the seed, the settings, every key event at its frame, and an `ms` line wherever a
 // frame's real length differed from the one before. Pure: it only builds
 // text, which the backend writes out.
 #pragma once
@@ -23,6 +23,8 @@ struct SdlRecorder {
 
 void RecorderStart(SdlRecorder* recorder);
 void RecorderSeed(SdlRecorder* recorder, uint32_t seed);
+// The settings the game started with, as a `settings` line.
+void RecorderSettings(SdlRecorder* recorder, const int32_t values[kScriptSettingsCount]);
 // The frame loop is about to run its next frame: the one ending gets its
 // `ms` line, then the events held for the new one follow.
 void RecorderBeginFrame(SdlRecorder* recorder);
