@@ -13,6 +13,7 @@
 #include "battle/soldier_placement.h"
 #include "core/display.h"
 #include "core/settings.h"
+#include "core/version.h"
 #include "map_shot.h"
 #include "map_think.h"
 #include "map_tool_common.h"
@@ -257,14 +258,24 @@ int Orbit(const char* number, const std::string& outDir) {
   return 0;
 }
 
+// --help and --version alone on the line answer on stdout; true when one did.
+bool AnswerHelpOrVersion(const std::vector<std::string>& args) {
+  if (args.size() != 1) return false;
+  if (args[0] == "--help" || args[0] == "-h") {
+    std::fputs(kUsage, stdout);
+  } else if (args[0] == "--version" || args[0] == "-V") {
+    std::printf("%s\n", VersionLine("dravlens-map").c_str());
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (AnswerHelpOrVersion(args)) return 0;
   std::string dataDir;
   if (!args.empty() && args[0] == "--data") {
     if (args.size() < 2 || args[1].empty()) return Usage("--data needs a folder");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive_writer.h"
+#include "core/version.h"
 #include "platform/platform.h"
 #include "resources/archive.h"
 
@@ -15,6 +16,7 @@ const char kUsage[] =
     "usage: dravlens-pack list A.idx                 name, stored size, unpacked size of each entry\n"
     "       dravlens-pack extract A.idx NAME OUT     decode entry NAME into the file OUT\n"
     "       dravlens-pack create A.idx FILE...       pack the files (entry name = file name)\n"
+    "       dravlens-pack -h | --help | -V | --version\n"
     "The data file is A.dat beside A.idx.\n";
 
 int Usage(const char* why) {
@@ -138,13 +140,24 @@ int Create(const std::string& indexPath, int count, char** files) {
   return 0;
 }
 
+// --help and --version alone on the line answer on stdout; 1 when one did.
+bool AnswerHelpOrVersion(int argc, char** argv) {
+  if (argc != 2) return false;
+  const std::string arg = argv[1];
+  if (arg == "--help" || arg == "-h") {
+    std::fputs(kUsage, stdout);
+  } else if (arg == "--version" || arg == "-V") {
+    std::printf("%s\n", VersionLine("dravlens-pack").c_str());
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (AnswerHelpOrVersion(argc, argv)) return 0;
   if (argc < 3) return Usage(argc < 2 ? "missing command" : "missing archive");
   std::string command = argv[1];
   std::string indexPath = argv[2];

@@ -1,4 +1,5 @@
 // Every art module of the generator, in the order their entries are made.
+#include "art/icons.h"
 #include "art/modules.h"
 #include "registry.h"
 
@@ -8,6 +9,7 @@ void RegisterAllContent(ContentRegistry* registry) {
   RegisterHudPictures(registry);
   RegisterWeaponArt(registry);
   RegisterSoldierSprites(registry);
+  RegisterWindowIcon(registry);
   RegisterSoundEffects(registry);
   RegisterMusic(registry);
   RegisterLandscapeTextures(registry);

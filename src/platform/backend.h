@@ -14,6 +14,8 @@ void SdlShutdown();
 int SdlOpenDisplay();
 void SdlPresent(const uint16_t* pixels);
 void SdlCloseDisplay();
+void SdlSetTitle(const std::string& title);
+void SdlSetIcon(const uint16_t* pixels, int width, int height, uint16_t key);
 void SdlBeginFrame();
 void SdlPumpEvents();
 uint32_t SdlTicks();

@@ -12,6 +12,9 @@ PlatformOptions gOptions;
 bool gHeadless = false;
 bool gStarted = false;
 std::deque<PlatformEvent> gEvents;
+const char kFirstTitle[] = "Dravlens";
+std::string gTitle = kFirstTitle;
+int gIconWidth = 0, gIconHeight = 0;
 
 const char* const kKeyNames[kGameKeyCount] = {"UP", "DOWN", "LEFT", "RIGHT", "A", "B", "C", "START"};
 }  // namespace
@@ -38,6 +41,8 @@ int PlatformInit(const PlatformOptions& options) {
   gOptions = options;
   gHeadless = options.headless;
   gEvents.clear();
+  gTitle = kFirstTitle;
+  gIconWidth = gIconHeight = 0;
   int result = gHeadless ? HeadlessInit(options) : SdlInit(options);
   gStarted = result == 0;
   return result;
@@ -62,6 +67,28 @@ void PlatformPresent(const uint16_t* pixels) {
 
 void PlatformCloseDisplay() {
   if (!gHeadless) SdlCloseDisplay();
+}
+
+void PlatformSetTitle(const std::string& title) {
+  if (title == gTitle) return;
+  gTitle = title;
+  if (!gHeadless && gStarted) SdlSetTitle(gTitle);
+}
+
+const std::string& PlatformTitle() { return gTitle; }
+
+void PlatformSetIcon(const uint16_t* pixels, int width, int height, uint16_t key) {
+  if (!pixels || width <= 0 || height <= 0) return;
+  gIconWidth = width;
+  gIconHeight = height;
+  if (!gHeadless && gStarted) SdlSetIcon(pixels, width, height, key);
+}
+
+bool PlatformIconSize(int* width, int* height) {
+  if (gIconWidth <= 0) return false;
+  *width = gIconWidth;
+  *height = gIconHeight;
+  return true;
 }
 
 void PlatformBeginFrame() {

@@ -61,6 +61,17 @@ int PlatformOpenDisplay();
 // Shows a whole 176 x 220 RGB565 picture, row-major, 176 pixels a row.
 void PlatformPresent(const uint16_t* pixels);
 void PlatformCloseDisplay();
+// The window's title (UTF-8). Set as often as wished: the window is told only
+// when it changes; headless runs just keep it. It starts as "Dravlens".
+void PlatformSetTitle(const std::string& title);
+// The title last set (what the window shows, or would show).
+const std::string& PlatformTitle();
+// The window's icon: an RGB565 picture, row-major from the top, `key` the
+// colour that stays transparent. The window copies it; headless keeps only
+// its size (see PlatformIconSize).
+void PlatformSetIcon(const uint16_t* pixels, int width, int height, uint16_t key);
+// The size of the icon last set; false when none was.
+bool PlatformIconSize(int* width, int* height);
 
 // ---- events --------------------------------------------------------------
 enum class PlatformEventType : int {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/backend.h"
+#include "platform/key_config.h"
 #include "platform/platform.h"
 
 #ifndef DRAVLENS_INSTALL_DATADIR
@@ -85,6 +86,25 @@ std::string PlatformUserFolder() {
 }
 
 std::string PlatformUserPath(const char* name) { return PlatformUserFolder() + name; }
+
+// Settings a player edits by hand belong with the desktop's configuration,
+// not with the game's data; --home keeps a run's files together.
+std::string PlatformConfigPath() {
+  const PlatformOptions& options = PlatformCurrentOptions();
+  std::string folder;
+  if (!options.homeDir.empty()) {
+    folder = options.homeDir;
+  } else if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+    folder = std::string(xdg) + "/dravlens";
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    folder = std::string(home) + "/.config/dravlens";
+  } else {
+    folder = ".";
+  }
+  folder = WithSlash(folder);
+  MakeFolders(folder.substr(0, folder.size() - 1));
+  return folder + "keys.conf";
+}
 
 uint64_t PlatformAvailableMemory() {
   const PlatformOptions& options = PlatformCurrentOptions();

@@ -4,13 +4,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/version.h"
+
 namespace {
 const char kUsage[] =
     "usage: dravlens [options]\n"
     "  --data DIR       folder that holds Graph/ (default: beside the program, then the installed data)\n"
-    "  --home DIR       folder for settings.dat, savegame.dat and temporary files\n"
-    "                   (default: $XDG_DATA_HOME/dravlens or ~/.local/share/dravlens)\n"
-    "  --scale N        window scale factor (default: the largest whole factor that fits)\n"
+    "  --home DIR       folder for settings.dat, savegame.dat, temporary files and keys.conf\n"
+    "                   (default: $XDG_DATA_HOME/dravlens or ~/.local/share/dravlens, and keys.conf\n"
+    "                   in $XDG_CONFIG_HOME/dravlens or ~/.config/dravlens)\n"
+    "  --scale N        window scale factor (default: the largest whole factor that fits; a larger\n"
+    "                   one is reduced to that)\n"
     "  --fullscreen     start in fullscreen\n"
     "  --mute           no audio device (sound runs silently)\n"
     "  --verbose        let the sound libraries report on stderr what they find\n"
@@ -25,8 +29,18 @@ const char kUsage[] =
     "  --free-memory N  (headless) report N bytes of free memory to the start-up check\n"
     "  --battle N       skip the splash and menus: build map N with the settings in force\n"
     "                   and open the shop\n"
-    "  --help           this text\n"
-    "  --version        the version\n";
+    "  -h, --help       this text\n"
+    "  -V, --version    the version\n"
+    "An option's value may also follow it after '=' (--scale=3).\n"
+    "\n"
+    "Keys (keys.conf changes them):\n"
+    "  game key                              keyboard              gamepad\n"
+    "  Up, Down, Left, Right                 arrow keys (W S A D)  d-pad, left stick\n"
+    "  Start (choose, fire, hold to charge)  Enter, Space          A (south)\n"
+    "  A (back, previous tab)                F1, Z, Backspace      B (east), left shoulder\n"
+    "  B (done, next tab)                    F2, X, Tab            Y (north), right shoulder\n"
+    "  C (pause)                             Escape, P             Start, Back\n"
+    "  F11 or Alt+Enter toggles fullscreen; F12 writes a screenshot into the user folder.\n";
 
 bool ParseUnsigned(const char* text, unsigned long long maximum, unsigned long long* value) {
   if (!text || !*text) return false;
@@ -45,83 +59,146 @@ struct Reader {
   const char* const* argv;
   int at = 1;
   std::string* error;
+  std::string name;         // the option being read, without its "=value"
+  std::string inlineValue;  // what followed '=' in "--opt=value"
+  bool haveInline = false;
 
   bool Fail(const std::string& message) {
     *error = message;
     return false;
   }
-  // The value after option `name`.
-  bool Value(const char* name, const char** value) {
-    if (at + 1 >= argc) return Fail(std::string(name) + " needs a value");
+  // The option's first value: after its '=', else the next argument.
+  bool Value(const char** value) {
+    if (haveInline) {
+      haveInline = false;
+      *value = inlineValue.c_str();
+      return true;
+    }
+    if (at + 1 >= argc) return Fail(name + " needs a value");
     *value = argv[++at];
     return true;
   }
   // A folder's value: an empty one would quietly mean the default.
-  bool Path(const char* name, const char** value) {
-    if (!Value(name, value)) return false;
-    if (!**value) return Fail(std::string(name) + " needs a folder, not an empty value");
+  bool Path(const char** value) {
+    if (!Value(value)) return false;
+    if (!**value) return Fail(name + " needs a folder, not an empty value");
     return true;
   }
-  bool Number(const char* name, unsigned long long maximum, unsigned long long* number) {
+  bool Number(unsigned long long maximum, unsigned long long* number) {
     const char* text = nullptr;
-    if (!Value(name, &text)) return false;
-    if (!ParseUnsigned(text, maximum, number)) return Fail(std::string("bad value for ") + name + ": '" + text + "'");
+    if (!Value(&text)) return false;
+    if (!ParseUnsigned(text, maximum, number)) return Fail("bad value for " + name + ": '" + text + "'");
     return true;
   }
 };
 
-// One option; false on an error.
-bool ParseOption(Reader& in, PlatformOptions* options, GameOptions* game, CommandLineResult* result) {
-  const char* arg = in.argv[in.at];
+// What one option does to what the command line asks; false on an error.
+struct Target {
+  PlatformOptions* options;
+  GameOptions* game;
+  CommandLineResult* result;
+};
+using OptionReader = bool (*)(Reader& in, const Target& to);
+
+bool ReadHelp(Reader&, const Target& to) { *to.result = CommandLineResult::Help; return true; }
+bool ReadVersion(Reader&, const Target& to) { *to.result = CommandLineResult::Version; return true; }
+bool ReadHeadless(Reader&, const Target& to) { to.options->headless = true; return true; }
+bool ReadFullscreen(Reader&, const Target& to) { to.options->fullscreen = true; return true; }
+bool ReadMute(Reader&, const Target& to) { to.options->mute = true; return true; }
+bool ReadVerbose(Reader&, const Target& to) { to.options->verbose = true; return true; }
+
+bool ReadText(Reader& in, std::string* into, bool folder) {
   const char* text = nullptr;
+  if (!(folder ? in.Path(&text) : in.Value(&text))) return false;
+  *into = text;
+  return true;
+}
+bool ReadData(Reader& in, const Target& to) { return ReadText(in, &to.options->dataDir, true); }
+bool ReadHome(Reader& in, const Target& to) { return ReadText(in, &to.options->homeDir, true); }
+bool ReadRecord(Reader& in, const Target& to) { return ReadText(in, &to.options->recordPath, false); }
+bool ReadScript(Reader& in, const Target& to) { return ReadText(in, &to.options->scriptPath, false); }
+bool ReadAudio(Reader& in, const Target& to) { return ReadText(in, &to.options->audioPath, false); }
+
+bool ReadScale(Reader& in, const Target& to) {
   unsigned long long number = 0;
-  auto is = [arg](const char* name) { return std::strcmp(arg, name) == 0; };
-  if (is("--help")) { *result = CommandLineResult::Help; return true; }
-  if (is("--version")) { *result = CommandLineResult::Version; return true; }
-  if (is("--headless")) { options->headless = true; return true; }
-  if (is("--fullscreen")) { options->fullscreen = true; return true; }
-  if (is("--mute")) { options->mute = true; return true; }
-  if (is("--verbose")) { options->verbose = true; return true; }
-  if (is("--data")) { if (!in.Path(arg, &text)) return false; options->dataDir = text; return true; }
-  if (is("--home")) { if (!in.Path(arg, &text)) return false; options->homeDir = text; return true; }
-  if (is("--record")) { if (!in.Value(arg, &text)) return false; options->recordPath = text; return true; }
-  if (is("--script")) { if (!in.Value(arg, &text)) return false; options->scriptPath = text; return true; }
-  if (is("--audio")) { if (!in.Value(arg, &text)) return false; options->audioPath = text; return true; }
-  if (is("--scale")) {
-    if (!in.Number(arg, 64, &number)) return false;
-    if (number == 0) return in.Fail("bad value for --scale: '0'");
-    options->scale = static_cast<int>(number);
-    return true;
+  if (!in.Number(64, &number)) return false;
+  if (number == 0) return in.Fail("bad value for --scale: '0'");
+  to.options->scale = static_cast<int>(number);
+  return true;
+}
+bool ReadFrames(Reader& in, const Target& to) {
+  unsigned long long number = 0;
+  if (!in.Number(1000000000ULL, &number)) return false;
+  to.options->frames = static_cast<long>(number);
+  return true;
+}
+bool ReadSeed(Reader& in, const Target& to) {
+  unsigned long long number = 0;
+  if (!in.Number(4294967295ULL, &number)) return false;
+  to.options->haveSeed = true;
+  to.options->seed = static_cast<uint32_t>(number);
+  return true;
+}
+bool ReadFreeMemory(Reader& in, const Target& to) {
+  unsigned long long number = 0;
+  if (!in.Number(~0ULL, &number)) return false;
+  to.options->haveFreeMemory = true;
+  to.options->freeMemory = number;
+  return true;
+}
+bool ReadBattle(Reader& in, const Target& to) {
+  unsigned long long number = 0;
+  if (!in.Number(0x7FFFFFFF, &number)) return false;
+  to.game->battleMap = static_cast<int32_t>(number);
+  return true;
+}
+// --shot N FILE (or --shot=N FILE): the file is always the next argument.
+bool ReadShot(Reader& in, const Target& to) {
+  unsigned long long number = 0;
+  const char* text = nullptr;
+  if (!in.Number(1000000000ULL, &number) || !in.Value(&text)) return false;
+  to.options->shots.emplace_back(static_cast<long>(number), text);
+  return true;
+}
+
+struct OptionEntry {
+  const char* name;
+  const char* shortName;  // nullptr: none
+  bool takesValue;
+  OptionReader read;
+};
+const OptionEntry kOptions[] = {
+    {"--help", "-h", false, ReadHelp},         {"--version", "-V", false, ReadVersion},
+    {"--headless", nullptr, false, ReadHeadless}, {"--fullscreen", nullptr, false, ReadFullscreen},
+    {"--mute", nullptr, false, ReadMute},      {"--verbose", nullptr, false, ReadVerbose},
+    {"--data", nullptr, true, ReadData},       {"--home", nullptr, true, ReadHome},
+    {"--record", nullptr, true, ReadRecord},   {"--script", nullptr, true, ReadScript},
+    {"--audio", nullptr, true, ReadAudio},     {"--scale", nullptr, true, ReadScale},
+    {"--frames", nullptr, true, ReadFrames},   {"--seed", nullptr, true, ReadSeed},
+    {"--free-memory", nullptr, true, ReadFreeMemory}, {"--battle", nullptr, true, ReadBattle},
+    {"--shot", nullptr, true, ReadShot},
+};
+
+const OptionEntry* FindOption(const std::string& name) {
+  for (const OptionEntry& entry : kOptions) {
+    if (name == entry.name || (entry.shortName && name == entry.shortName)) return &entry;
   }
-  if (is("--frames")) {
-    if (!in.Number(arg, 1000000000ULL, &number)) return false;
-    options->frames = static_cast<long>(number);
-    return true;
-  }
-  if (is("--seed")) {
-    if (!in.Number(arg, 4294967295ULL, &number)) return false;
-    options->haveSeed = true;
-    options->seed = static_cast<uint32_t>(number);
-    return true;
-  }
-  if (is("--free-memory")) {
-    if (!in.Number(arg, ~0ULL, &number)) return false;
-    options->haveFreeMemory = true;
-    options->freeMemory = number;
-    return true;
-  }
-  if (is("--battle")) {
-    if (!in.Number(arg, 0x7FFFFFFF, &number)) return false;
-    game->battleMap = static_cast<int32_t>(number);
-    return true;
-  }
-  if (is("--shot")) {
-    if (!in.Number(arg, 1000000000ULL, &number)) return false;
-    if (!in.Value(arg, &text)) return false;
-    options->shots.emplace_back(static_cast<long>(number), text);
-    return true;
-  }
-  return in.Fail(std::string("unknown option '") + arg + "'");
+  return nullptr;
+}
+
+// One option; false on an error. "--opt=value" gives the option its value
+// in the same argument.
+bool ParseOption(Reader& in, const Target& to) {
+  const std::string arg = in.argv[in.at];
+  const size_t equals = arg.find('=');
+  const bool split = arg.rfind("--", 0) == 0 && equals != std::string::npos;
+  in.name = split ? arg.substr(0, equals) : arg;
+  in.inlineValue = split ? arg.substr(equals + 1) : std::string();
+  in.haveInline = split;
+  const OptionEntry* entry = FindOption(in.name);
+  if (!entry) return in.Fail("unknown option '" + in.name + "'");
+  if (split && !entry->takesValue) return in.Fail(in.name + " takes no value");
+  return entry->read(in, to);
 }
 
 // Options that mean something only with or without --headless.
@@ -146,10 +223,11 @@ bool CheckCombination(const PlatformOptions& options, std::string* error) {
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv, PlatformOptions* options, GameOptions* game,
                                    std::string* error) {
-  Reader in{argc, argv, 1, error};
+  Reader in{argc, argv, 1, error, {}, {}, false};
   CommandLineResult result = CommandLineResult::Run;
+  const Target to{options, game, &result};
   for (; in.at < argc; ++in.at) {
-    if (!ParseOption(in, options, game, &result)) return CommandLineResult::Error;
+    if (!ParseOption(in, to)) return CommandLineResult::Error;
     if (result != CommandLineResult::Run) return result;
   }
   if (!CheckCombination(*options, error)) return CommandLineResult::Error;
@@ -157,3 +235,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, PlatformOp
 }
 
 const char* UsageText() { return kUsage; }
+
+std::string ErrorText(const std::string& error) { return "dravlens: " + error + "\nTry 'dravlens --help'.\n"; }
+
+std::string VersionText() { return VersionLine("dravlens") + " (the game " + kGameVersion + ")\n"; }

@@ -13,8 +13,14 @@ struct GameOptions {
   int32_t battleMap = -1;  // --battle N: straight to the shop on map N; -1 through the menus
 };
 
-// Reads argv into `options` and `game`. On Error, `error` holds a one-line
-// message.
+// Reads argv into `options` and `game`: long options, "--opt=value" beside
+// "--opt value", -h and -V for --help and --version. On Error, `error` holds
+// a one-line message.
 CommandLineResult ParseCommandLine(int argc, const char* const* argv, PlatformOptions* options, GameOptions* game,
                                    std::string* error);
+// What --help prints: every option, then the key table.
 const char* UsageText();
+// What a bad command line prints on stderr: the error and where help is.
+std::string ErrorText(const std::string& error);
+// What --version prints: the project's version and the game's own.
+std::string VersionText();

@@ -14,6 +14,8 @@
 #include "shell/reports.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
+#include "shell/window_icon.h"
+#include "shell/window_title.h"
 #include "sound/sound.h"
 #include "terrain/map_record.h"
 
@@ -61,6 +63,7 @@ bool RunOneFrame() {
   if (ScreenId == Screen::Quit || QuitRequested()) return false;
   const int32_t before = ScreenId;
   RunScreenFrame(before);
+  UpdateWindowTitle();
   if (ScreenId != before) {
     if (ScreenId == Screen::FadeToMenu) {
       PlayMusic(0);
@@ -80,6 +83,7 @@ void RunFrameLoop(int32_t battleMap) {
   SetReportWriter(WriteScriptReport);
   FindFolders();
   StartupLoad();
+  if (!DataMissing) SetWindowIcon();
   if (LowMemory) {
     ShowLowMemoryMessage();
   } else if (!DataMissing) {

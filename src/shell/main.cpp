@@ -9,10 +9,6 @@
 #include "shell/command_line.h"
 #include "shell/frame_loop.h"
 
-#ifndef DRAVLENS_VERSION
-#define DRAVLENS_VERSION "0"
-#endif
-
 namespace {
 int RunGame(const PlatformOptions& options, const GameOptions& game) {
   if (int failure = PlatformInit(options)) return failure;
@@ -54,10 +50,10 @@ int main(int argc, char** argv) {
       std::fputs(UsageText(), stdout);
       return 0;
     case CommandLineResult::Version:
-      std::printf("dravlens %s\n", DRAVLENS_VERSION);
+      std::fputs(VersionText().c_str(), stdout);
       return 0;
     case CommandLineResult::Error:
-      std::fprintf(stderr, "dravlens: %s\n%s", error.c_str(), UsageText());
+      std::fputs(ErrorText(error).c_str(), stderr);
       return 2;
     case CommandLineResult::Run:
       break;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/version.h"
 #include "png_read.h"
 #include "run_process.h"
 #include "temp_folder.h"
@@ -221,17 +222,54 @@ TEST_F(HeadlessRun, TheUserFolderIsMadePrivate) {
   EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
-TEST(CommandLineRun, HelpVersionAndBadOptions) {
-  ProcessResult help = RunProcess({DRAVLENS_GAME, "--help"});
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.output.find("--free-memory"), std::string::npos);
-  EXPECT_EQ(RunProcess({DRAVLENS_GAME, "--version"}).exitCode, 0);
+// `program` run with `arg` alone, its stderr dropped: what it says on stdout.
+ProcessResult StdoutOf(const char* program, const char* arg) {
+  return RunProcess({program, arg}, "sh -c '\"$0\" \"$1\" 2>/dev/null'");
+}
 
-  for (std::vector<std::string> bad : {std::vector<std::string>{"--nope"}, {"--scale", "x"}, {"--frames", "3"}}) {
+TEST(CommandLineRun, HelpVersionAndBadOptions) {
+  for (const char* asked : {"--help", "-h"}) {
+    ProcessResult help = StdoutOf(DRAVLENS_GAME, asked);
+    EXPECT_EQ(help.exitCode, 0) << asked;
+    EXPECT_NE(help.output.find("--free-memory"), std::string::npos) << asked;
+    EXPECT_NE(help.output.find("F1, Z, Backspace"), std::string::npos) << asked;
+  }
+  for (const char* asked : {"--version", "-V"}) {
+    ProcessResult version = StdoutOf(DRAVLENS_GAME, asked);
+    EXPECT_EQ(version.exitCode, 0) << asked;
+    EXPECT_EQ(version.output.rfind("dravlens ", 0), 0u) << version.output;
+    EXPECT_NE(version.output.find("(the game V1.0)\n"), std::string::npos) << version.output;
+  }
+
+  for (std::vector<std::string> bad :
+       {std::vector<std::string>{"--nope"}, {"--scale", "x"}, {"--frames", "3"}, {"--scale=0"}, {"--mute=1"}}) {
     bad.insert(bad.begin(), DRAVLENS_GAME);
     ProcessResult run = RunProcess(bad);
     EXPECT_EQ(run.exitCode, 2) << bad[1];
-    EXPECT_NE(run.output.find("usage: dravlens"), std::string::npos) << run.output;
+    // One line that says what is wrong, one that says where help is; no usage.
+    EXPECT_EQ(run.output.rfind("dravlens: ", 0), 0u) << run.output;
+    const size_t end = run.output.find('\n');
+    ASSERT_NE(end, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.substr(end + 1), "Try 'dravlens --help'.\n") << run.output;
+  }
+}
+
+TEST(CommandLineRun, EachToolAnswersHelpAndVersionOnStdout) {
+  const struct {
+    const char* program;
+    const char* name;
+  } tools[] = {{DRAVLENS_MAP, "dravlens-map"}, {DRAVLENS_PACK, "dravlens-pack"}};
+  for (const auto& tool : tools) {
+    for (const char* asked : {"--help", "-h"}) {
+      ProcessResult help = StdoutOf(tool.program, asked);
+      EXPECT_EQ(help.exitCode, 0) << tool.name << " " << asked;
+      EXPECT_EQ(help.output.rfind(std::string("usage: ") + tool.name, 0), 0u) << help.output;
+    }
+    for (const char* asked : {"--version", "-V"}) {
+      ProcessResult version = StdoutOf(tool.program, asked);
+      EXPECT_EQ(version.exitCode, 0) << tool.name << " " << asked;
+      EXPECT_EQ(version.output, VersionLine(tool.name) + "\n") << tool.name;
+    }
   }
 }
 

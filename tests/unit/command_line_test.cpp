@@ -60,17 +60,76 @@ TEST(CommandLine, WindowOptions) {
   EXPECT_FALSE(options.headless);
 }
 
-TEST(CommandLine, HelpAndVersion) {
+TEST(CommandLine, ValuesMayFollowAnEqualsSign) {
   PlatformOptions options;
+  GameOptions game;
   std::string error;
-  EXPECT_EQ(Parse({"--help"}, &options, &error), CommandLineResult::Help);
-  EXPECT_EQ(Parse({"--headless", "--version"}, &options, &error), CommandLineResult::Version);
+  ASSERT_EQ(Parse({"--headless", "--data=/d", "--home=/h=x", "--script=s.txt", "--frames=60", "--shot=30", "a.png",
+                   "--audio=o.wav", "--seed=7", "--free-memory=5", "--scale=2", "--battle=3", "--script="},
+                  &options, &error, &game),
+            CommandLineResult::Run)
+      << error;
+  EXPECT_EQ(options.dataDir, "/d");
+  EXPECT_EQ(options.homeDir, "/h=x");  // only the first '=' splits
+  EXPECT_EQ(options.frames, 60);
+  ASSERT_EQ(options.shots.size(), 1u);
+  EXPECT_EQ(options.shots[0].first, 30);
+  EXPECT_EQ(options.shots[0].second, "a.png");
+  EXPECT_EQ(options.audioPath, "o.wav");
+  EXPECT_EQ(options.seed, 7u);
+  EXPECT_EQ(options.freeMemory, 5u);
+  EXPECT_EQ(options.scale, 2);
+  EXPECT_EQ(game.battleMap, 3);
+  EXPECT_EQ(options.scriptPath, "");  // the last one wins, empty as given
+  PlatformOptions window;
+  ASSERT_EQ(Parse({"--record=r.txt"}, &window, &error), CommandLineResult::Run) << error;
+  EXPECT_EQ(window.recordPath, "r.txt");
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  const struct {
+    std::vector<const char*> args;
+    CommandLineResult result;
+  } cases[] = {
+      {{"--help"}, CommandLineResult::Help},
+      {{"-h"}, CommandLineResult::Help},
+      {{"--headless", "-h", "--bogus"}, CommandLineResult::Help},  // answered before what follows
+      {{"--headless", "--version"}, CommandLineResult::Version},
+      {{"-V"}, CommandLineResult::Version},
+      {{"--mute", "-V"}, CommandLineResult::Version},
+  };
+  for (const auto& c : cases) {
+    PlatformOptions options;
+    std::string error;
+    EXPECT_EQ(Parse(c.args, &options, &error), c.result) << c.args.back();
+  }
   // The usage names every option.
   for (const char* option : {"--data", "--home", "--scale", "--fullscreen", "--mute", "--record", "--headless",
                              "--script", "--frames", "--shot", "--audio", "--seed", "--free-memory", "--battle", "--verbose", "--help",
-                             "--version"}) {
+                             "--version", "-h", "-V", "keys.conf"}) {
     EXPECT_NE(std::string(UsageText()).find(option), std::string::npos) << option;
   }
+  // It ends with the key table: every keyboard key of the README's table.
+  const std::string usage = UsageText();
+  const size_t keys = usage.find("Keys");
+  ASSERT_NE(keys, std::string::npos);
+  for (const char* key : {"arrow keys", "W S A D", "Enter, Space", "F1, Z, Backspace", "F2, X, Tab", "Escape, P",
+                          "left shoulder", "F11", "F12"}) {
+    EXPECT_NE(usage.find(key, keys), std::string::npos) << key;
+  }
+  EXPECT_EQ(usage.find("--", keys), std::string::npos) << "options after the key table";
+}
+
+TEST(CommandLine, AnErrorSaysWhereHelpIs) {
+  EXPECT_EQ(ErrorText("unknown option '--nope'"), "dravlens: unknown option '--nope'\nTry 'dravlens --help'.\n");
+}
+
+TEST(CommandLine, VersionNamesTheProjectAndTheGame) {
+  const std::string version = VersionText();
+  EXPECT_EQ(version.rfind("dravlens ", 0), 0u) << version;
+  EXPECT_NE(version.find("(the game V1.0)"), std::string::npos) << version;
+  EXPECT_EQ(version.back(), '\n');
+  EXPECT_EQ(version.find('\n'), version.size() - 1);
 }
 
 TEST(CommandLine, BadLinesAreErrors) {
@@ -92,6 +151,19 @@ TEST(CommandLine, BadLinesAreErrors) {
       {"--data"},
       {"--home", ""},
       {"--data", ""},
+      {"--data="},
+      {"--home="},
+      {"--scale="},
+      {"--scale=0"},
+      {"--scale=x"},
+      {"--headless=1"},        // a flag takes no value
+      {"--mute=yes"},
+      {"--help=x"},
+      {"--nope=3"},
+      {"-x"},
+      {"-hV"},
+      {"--headless", "--shot=5"},  // the file still follows
+      {"=3"},
   };
   for (const auto& args : bad) {
     PlatformOptions options;

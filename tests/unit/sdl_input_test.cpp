@@ -157,3 +157,48 @@ TEST(SdlInput, StickDoesNotReleaseADirectionTheDpadHolds) {
   EXPECT_EQ(direction, 0);
 }
 }  // namespace
+
+namespace {
+TEST(SdlInput, KeysConfNamesAreCheckedAgainstSdl) {
+  for (const char* good : {"Up", "W", "Return", "Space", "F1", "Backspace", "Escape", "Keypad Enter", "pad:a",
+                           "pad:dpup", "pad:leftshoulder"}) {
+    EXPECT_EQ(SdlCheckInputName(good), "") << good;
+  }
+  for (const char* bad : {"Nokey", "pad:nobutton", "pad:", "F11", "F12"}) {
+    EXPECT_NE(SdlCheckInputName(bad), "") << bad;
+  }
+}
+
+TEST(SdlInput, ARemappedTableReachesTheGame) {
+  KeyBindings bindings = DefaultKeyBindings();
+  bindings.names[static_cast<int>(GameKey::Start)] = {"K", "pad:x"};
+  bindings.names[static_cast<int>(GameKey::Up)] = {"Keypad 8", "Nokey"};  // the unknown name is left out
+  const SdlInputTable table = SdlBuildInputTable(bindings);
+
+  const struct {
+    const char* name;
+    SdlKeyRole role;
+    GameKey key;
+  } keys[] = {
+      {"K", SdlKeyRole::Game, GameKey::Start},      {"Keypad 8", SdlKeyRole::Game, GameKey::Up},
+      {"Return", SdlKeyRole::None, GameKey::Up},    {"Space", SdlKeyRole::None, GameKey::Up},
+      {"Up", SdlKeyRole::None, GameKey::Up},        {"Down", SdlKeyRole::Game, GameKey::Down},
+      {"F11", SdlKeyRole::ToggleFullscreen, GameKey::Up}, {"F12", SdlKeyRole::Screenshot, GameKey::Up},
+  };
+  for (const auto& c : keys) {
+    const SdlKeyMeaning meaning = SdlMeaningOfKey(SdlKeycodeNamed(c.name), false, table);
+    EXPECT_EQ(meaning.role, c.role) << c.name;
+    if (c.role == SdlKeyRole::Game) {
+      EXPECT_EQ(meaning.key, c.key) << c.name;
+    }
+  }
+  GameKey key = GameKey::Up;
+  EXPECT_EQ(SdlGameKeyOfButton(SdlButtonNamed("x"), &key, table), 1);
+  EXPECT_EQ(key, GameKey::Start);
+  EXPECT_EQ(SdlGameKeyOfButton(SdlButtonNamed("a"), &key, table), 0);
+  EXPECT_EQ(SdlGameKeyOfButton(SdlButtonNamed("b"), &key, table), 1);  // A kept its defaults
+  EXPECT_EQ(key, GameKey::A);
+  // The default table is untouched by another one.
+  EXPECT_EQ(SdlMeaningOfKey(SdlKeycodeNamed("Return"), false).key, GameKey::Start);
+}
+}  // namespace

@@ -14,7 +14,10 @@ TEST(SdlLayout, WindowScaleIsTheLargestWholeFactorThatFits) {
       {0, 351, 440, 1},
       {0, 100, 100, 1},    // never below 1
       {0, 0, 0, 1},
-      {5, 100, 100, 5},    // asked for: taken as it is
+      {5, 100, 100, 1},    // asked for more than fits: the largest that fits
+      {5, 1920, 1050, 4},
+      {3, 1920, 1050, 3},  // asked for less: taken as it is
+      {4, 1920, 1050, 4},
       {1, 4000, 4000, 1},
   };
   for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 // eight game keys, the millisecond clock and a frame wait that sleeps, and
 // the session recording.
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <SDL.h>
 
 #include "platform/backend.h"
+#include "platform/key_config.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_layout.h"
@@ -53,6 +55,7 @@ struct SdlState {
   std::vector<uint16_t> picture = std::vector<uint16_t>(kPixels);  // last presented
   bool shown = false;  // `picture` is what the window shows
   SdlHeldInputs held;
+  SdlInputTable inputs = SdlBuildInputTable(DefaultKeyBindings());  // keys.conf's
   std::vector<Gamepad> pads;
   std::FILE* recordFile = nullptr;
   SdlRecorder recorder;
@@ -134,8 +137,14 @@ int MakeTexture() {
 
 int InitialScale() {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth, kScreenHeight};
-  return SdlWindowScale(gSdl.scale, usable.w, usable.h);
+  // Without the screen's size the factor asked for is taken as it is.
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth * 64, kScreenHeight * 64};
+  const int scale = SdlWindowScale(gSdl.scale, usable.w, usable.h);
+  if (gSdl.scale > scale) {
+    std::fprintf(stderr, "dravlens: --scale %d does not fit the screen (%d x %d free); using %d\n", gSdl.scale,
+                 usable.w, usable.h, scale);
+  }
+  return scale;
 }
 
 void ToggleFullscreen() {
@@ -179,7 +188,7 @@ void DeliverQuit() {
 }
 
 void OnKeyDown(const SDL_KeyboardEvent& key) {
-  SdlKeyMeaning meaning = SdlMeaningOfKey(key.keysym.sym, (key.keysym.mod & KMOD_ALT) != 0);
+  SdlKeyMeaning meaning = SdlMeaningOfKey(key.keysym.sym, (key.keysym.mod & KMOD_ALT) != 0, gSdl.inputs);
   switch (meaning.role) {
     case SdlKeyRole::ToggleFullscreen:
       if (!key.repeat) ToggleFullscreen();
@@ -234,7 +243,7 @@ void OnPadRemoved(SDL_JoystickID id) {
 
 void OnPadButton(const SDL_ControllerButtonEvent& button) {
   GameKey key;
-  if (!SdlGameKeyOfButton(button.button, &key)) return;
+  if (!SdlGameKeyOfButton(button.button, &key, gSdl.inputs)) return;
   uint64_t source = SdlButtonSource(button.which, button.button);
   if (button.state == SDL_PRESSED) {
     Deliver(SdlPressInput(&gSdl.held, source, key), key);
@@ -306,6 +315,7 @@ int SdlInit(const PlatformOptions& options) {
     SDL_Quit();
     return 1;
   }
+  gSdl.inputs = SdlBuildInputTable(LoadKeyConfig(SdlCheckInputName));
   gSdl.gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!gSdl.gamepads) std::fprintf(stderr, "dravlens: playing without gamepads (%s)\n", SDL_GetError());
   if (!options.recordPath.empty() && !OpenRecording(options.recordPath)) {
@@ -330,7 +340,7 @@ int SdlOpenDisplay() {
   if (gSdl.window) return 1;
   int scale = InitialScale();
   Uint32 flags = SDL_WINDOW_RESIZABLE | (gSdl.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  gSdl.window = SDL_CreateWindow("Dravlens", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  gSdl.window = SDL_CreateWindow(PlatformTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  kScreenWidth * scale, kScreenHeight * scale, flags);
   if (gSdl.window) gSdl.renderer = SDL_CreateRenderer(gSdl.window, -1, 0);
   if (!gSdl.renderer || !MakeTexture()) {
@@ -366,6 +376,32 @@ void SdlCloseDisplay() {
   gSdl.renderer = nullptr;
   gSdl.window = nullptr;
   gSdl.shown = false;
+}
+
+// X11 turns the title into the window's text properties through the C
+// library's character set; in the "C" locale the game runs in, anything past
+// ASCII (the arrows, the dots) would not convert and the title would not
+// change. The player's own character set is taken just for the call.
+void SdlSetTitle(const std::string& title) {
+  if (!gSdl.window) return;
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current ? current : "C";
+  std::setlocale(LC_CTYPE, "");
+  SDL_SetWindowTitle(gSdl.window, title.c_str());
+  std::setlocale(LC_CTYPE, previous.c_str());
+}
+
+// SDL copies the icon, so the surface goes as soon as it is handed over.
+void SdlSetIcon(const uint16_t* pixels, int width, int height, uint16_t key) {
+  if (!gSdl.window) return;
+  std::vector<uint16_t> copy(pixels, pixels + static_cast<size_t>(width) * height);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 16,
+                                                         width * static_cast<int>(sizeof(uint16_t)),
+                                                         SDL_PIXELFORMAT_RGB565);
+  if (!icon) return;
+  SDL_SetColorKey(icon, SDL_TRUE, key);
+  SDL_SetWindowIcon(gSdl.window, icon);
+  SDL_FreeSurface(icon);
 }
 
 void SdlBeginFrame() {

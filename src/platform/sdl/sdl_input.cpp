@@ -3,40 +3,18 @@
 #include <SDL.h>
 
 namespace {
-struct KeyEntry {
-  SDL_Keycode keycode;
-  GameKey key;
-};
-const KeyEntry kKeys[] = {
-    {SDLK_UP, GameKey::Up},          {SDLK_w, GameKey::Up},
-    {SDLK_DOWN, GameKey::Down},      {SDLK_s, GameKey::Down},
-    {SDLK_LEFT, GameKey::Left},      {SDLK_a, GameKey::Left},
-    {SDLK_RIGHT, GameKey::Right},    {SDLK_d, GameKey::Right},
-    {SDLK_RETURN, GameKey::Start},   {SDLK_KP_ENTER, GameKey::Start},
-    {SDLK_SPACE, GameKey::Start},    {SDLK_F1, GameKey::A},
-    {SDLK_z, GameKey::A},            {SDLK_BACKSPACE, GameKey::A},
-    {SDLK_F2, GameKey::B},           {SDLK_x, GameKey::B},
-    {SDLK_TAB, GameKey::B},          {SDLK_ESCAPE, GameKey::C},
-    {SDLK_p, GameKey::C},
-};
+const char kPadPrefix[] = "pad:";
+constexpr size_t kPadPrefixLength = sizeof kPadPrefix - 1;
 
-struct ButtonEntry {
-  SDL_GameControllerButton button;
-  GameKey key;
-};
-const ButtonEntry kButtons[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, GameKey::Up},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GameKey::Down},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GameKey::Left},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GameKey::Right},
-    {SDL_CONTROLLER_BUTTON_A, GameKey::Start},
-    {SDL_CONTROLLER_BUTTON_B, GameKey::A},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GameKey::A},
-    {SDL_CONTROLLER_BUTTON_Y, GameKey::B},
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GameKey::B},
-    {SDL_CONTROLLER_BUTTON_START, GameKey::C},
-    {SDL_CONTROLLER_BUTTON_BACK, GameKey::C},
-};
+bool IsPadName(const std::string& name) { return name.compare(0, kPadPrefixLength, kPadPrefix) == 0; }
+
+// The port's own keys: a game key bound to them would never be seen.
+bool IsPortKey(SDL_Keycode keycode) { return keycode == SDLK_F11 || keycode == SDLK_F12; }
+
+const SdlInputTable& DefaultTable() {
+  static const SdlInputTable table = SdlBuildInputTable(DefaultKeyBindings());
+  return table;
+}
 
 // A source: its kind in the top byte, the gamepad's instance id below it, the
 // key, button or stick direction in the low 24 bits.
@@ -65,7 +43,38 @@ GameKey StickKey(int axis, int direction) {
 }
 }  // namespace
 
-SdlKeyMeaning SdlMeaningOfKey(int32_t keycode, bool alt) {
+std::string SdlCheckInputName(const std::string& name) {
+  if (IsPadName(name)) {
+    if (SDL_GameControllerGetButtonFromString(name.c_str() + kPadPrefixLength) != SDL_CONTROLLER_BUTTON_INVALID) {
+      return {};
+    }
+    return "no gamepad button called '" + name.substr(kPadPrefixLength) + "'";
+  }
+  const SDL_Keycode keycode = SDL_GetKeyFromName(name.c_str());
+  if (keycode == SDLK_UNKNOWN) return "no key called '" + name + "'";
+  if (IsPortKey(keycode)) return name + " is kept for fullscreen and screenshots";
+  return {};
+}
+
+SdlInputTable SdlBuildInputTable(const KeyBindings& bindings) {
+  SdlInputTable table;
+  for (int key = 0; key < kGameKeyCount; ++key) {
+    for (const std::string& name : bindings.names[key]) {
+      if (!SdlCheckInputName(name).empty()) continue;
+      if (IsPadName(name)) {
+        table.buttons.push_back({SDL_GameControllerGetButtonFromString(name.c_str() + kPadPrefixLength),
+                                 static_cast<GameKey>(key)});
+      } else {
+        table.keys.push_back({SDL_GetKeyFromName(name.c_str()), static_cast<GameKey>(key)});
+      }
+    }
+  }
+  return table;
+}
+
+SdlKeyMeaning SdlMeaningOfKey(int32_t keycode, bool alt) { return SdlMeaningOfKey(keycode, alt, DefaultTable()); }
+
+SdlKeyMeaning SdlMeaningOfKey(int32_t keycode, bool alt, const SdlInputTable& table) {
   SdlKeyMeaning meaning;
   if (keycode == SDLK_F11 || (alt && (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER))) {
     meaning.role = SdlKeyRole::ToggleFullscreen;
@@ -75,8 +84,8 @@ SdlKeyMeaning SdlMeaningOfKey(int32_t keycode, bool alt) {
     meaning.role = SdlKeyRole::Screenshot;
     return meaning;
   }
-  for (const KeyEntry& entry : kKeys) {
-    if (entry.keycode == keycode) {
+  for (const SdlInputTable::Entry& entry : table.keys) {
+    if (entry.code == keycode) {
       meaning.role = SdlKeyRole::Game;
       meaning.key = entry.key;
       return meaning;
@@ -85,9 +94,11 @@ SdlKeyMeaning SdlMeaningOfKey(int32_t keycode, bool alt) {
   return meaning;
 }
 
-int SdlGameKeyOfButton(int button, GameKey* key) {
-  for (const ButtonEntry& entry : kButtons) {
-    if (entry.button == button) {
+int SdlGameKeyOfButton(int button, GameKey* key) { return SdlGameKeyOfButton(button, key, DefaultTable()); }
+
+int SdlGameKeyOfButton(int button, GameKey* key, const SdlInputTable& table) {
+  for (const SdlInputTable::Entry& entry : table.buttons) {
+    if (entry.code == button) {
       *key = entry.key;
       return 1;
     }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/key_config.h"
 #include "platform/platform.h"
 
 // What a keyboard key means to the port.
@@ -14,10 +16,31 @@ struct SdlKeyMeaning {
   SdlKeyRole role = SdlKeyRole::None;
   GameKey key = GameKey::Up;  // Game only
 };
-// `keycode` is an SDL_Keycode; `alt` whether an Alt key is held.
+// keys.conf's bindings as SDL's numbers: keycodes and controller buttons,
+// each with its game key, in the order of the game keys (the first binding
+// of a key or button wins).
+struct SdlInputTable {
+  struct Entry {
+    int32_t code;
+    GameKey key;
+  };
+  std::vector<Entry> keys;
+  std::vector<Entry> buttons;
+};
+// Empty when SDL knows the keys.conf input `name` and the game may take it,
+// else why not: the KeyNameCheck keys.conf is read with.
+std::string SdlCheckInputName(const std::string& name);
+// The table of `bindings`; names SdlCheckInputName rejects are left out.
+SdlInputTable SdlBuildInputTable(const KeyBindings& bindings);
+
+// `keycode` is an SDL_Keycode; `alt` whether an Alt key is held. F11,
+// Alt+Enter and F12 are the port's whatever the table says; without a table,
+// the default bindings.
+SdlKeyMeaning SdlMeaningOfKey(int32_t keycode, bool alt, const SdlInputTable& table);
 SdlKeyMeaning SdlMeaningOfKey(int32_t keycode, bool alt);
 // `button` is an SDL_GameControllerButton. 1 and the key, or 0 for a button
-// the game does not use.
+// the table (or the defaults) does not use.
+int SdlGameKeyOfButton(int button, GameKey* key, const SdlInputTable& table);
 int SdlGameKeyOfButton(int button, GameKey* key);
 
 // SDL's own names ("Return", "Keypad Enter"; "a", "leftshoulder"), so the

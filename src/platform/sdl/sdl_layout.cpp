@@ -11,7 +11,8 @@ int FittingFactor(int width, int height) {
 }  // namespace
 
 int SdlWindowScale(int requested, int usableWidth, int usableHeight) {
-  return requested > 0 ? requested : FittingFactor(usableWidth, usableHeight);
+  const int fitting = FittingFactor(usableWidth, usableHeight);
+  return requested > 0 ? std::min(requested, fitting) : fitting;
 }
 
 SdlRect SdlFitPicture(int outputWidth, int outputHeight) {

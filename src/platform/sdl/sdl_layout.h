@@ -9,8 +9,9 @@ struct SdlRect {
   int h = 0;
 };
 
-// The window's scale factor: `requested` when given (> 0), else the largest
-// whole factor at which the picture fits the usable desktop area, at least 1.
+// The window's scale factor: the largest whole factor at which the picture
+// fits the usable desktop area (at least 1), or `requested` (> 0) when that is
+// smaller: a window larger than the screen could not be seen whole.
 int SdlWindowScale(int requested, int usableWidth, int usableHeight);
 // The picture's place in an output of this size: scaled by the largest whole
 // factor that fits (at least 1) and centred; the rest stays black.

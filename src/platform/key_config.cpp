@@ -1,0 +1,137 @@
+#include "platform/key_config.h"
+
+#include <cctype>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+// The defaults, one string a key in GameKey's order, as the file writes them.
+const char* const kDefaultInputs[kGameKeyCount] = {
+    "Up, W, pad:dpup",                         // UP
+    "Down, S, pad:dpdown",                     // DOWN
+    "Left, A, pad:dpleft",                     // LEFT
+    "Right, D, pad:dpright",                   // RIGHT
+    "F1, Z, Backspace, pad:b, pad:leftshoulder",   // A
+    "F2, X, Tab, pad:y, pad:rightshoulder",        // B
+    "Escape, P, pad:start, pad:back",               // C
+    "Return, Keypad Enter, Space, pad:a",           // START
+};
+
+const char kHeader[] =
+    "# Dravlens keys: which keyboard keys and gamepad buttons stand for the game's eight keys.\n"
+    "# One line a game key (UP DOWN LEFT RIGHT A B C START): KEY = input, input, ...\n"
+    "# Keyboard keys by their SDL names (Up, W, Return, Space, F1, Backspace, Escape, Keypad 8, ...),\n"
+    "# gamepad buttons as pad:NAME (pad:a pad:b pad:x pad:y pad:back pad:start pad:leftshoulder\n"
+    "# pad:rightshoulder pad:dpup pad:dpdown pad:dpleft pad:dpright pad:leftstick pad:rightstick).\n"
+    "# The left stick always steers; F11 (fullscreen) and F12 (screenshot) cannot be taken.\n"
+    "# A line left out keeps the key's defaults; delete the file to have them all back.\n"
+    "#   A: back, previous tab   B: done, next tab   C: pause   START: choose, fire\n";
+
+std::string Trim(const std::string& text) {
+  size_t first = 0, last = text.size();
+  while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
+  while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
+  return text.substr(first, last - first);
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The comma-separated inputs of a line's right side, trimmed; an empty one
+// (",," or a trailing comma) is kept empty so that it is reported.
+std::vector<std::string> SplitInputs(const std::string& list) {
+  std::vector<std::string> inputs;
+  std::stringstream in(list);
+  std::string item;
+  while (std::getline(in, item, ',')) inputs.push_back(Trim(item));
+  if (!list.empty() && list.back() == ',') inputs.push_back({});
+  return inputs;
+}
+
+// One line's key and inputs; empty when the line is good, else what is wrong.
+std::string ReadLine(const std::string& line, KeyNameCheck check, GameKey* key, std::vector<std::string>* inputs) {
+  const size_t equals = line.find('=');
+  if (equals == std::string::npos) return "expected KEY = input, input, ...";
+  const std::string name = Upper(Trim(line.substr(0, equals)));
+  if (!GameKeyFromName(name.c_str(), key)) {
+    return "'" + Trim(line.substr(0, equals)) + "' is not a game key (UP DOWN LEFT RIGHT A B C START)";
+  }
+  *inputs = SplitInputs(Trim(line.substr(equals + 1)));
+  if (inputs->empty()) return name + " names no input";
+  for (const std::string& input : *inputs) {
+    if (input.empty()) return name + " has an empty input between commas";
+    if (std::string why = check(input); !why.empty()) return why;
+  }
+  return {};
+}
+}  // namespace
+
+KeyBindings DefaultKeyBindings() {
+  KeyBindings bindings;
+  for (int key = 0; key < kGameKeyCount; ++key) bindings.names[key] = SplitInputs(kDefaultInputs[key]);
+  return bindings;
+}
+
+KeyBindings ParseKeyConfig(const std::string& text, KeyNameCheck check, std::vector<KeyConfigProblem>* problems) {
+  KeyBindings bindings = DefaultKeyBindings();
+  std::stringstream in(text);
+  std::string raw;
+  for (int number = 1; std::getline(in, raw); ++number) {
+    const std::string line = Trim(raw.substr(0, raw.find('#')));
+    if (line.empty()) continue;
+    GameKey key = GameKey::Up;
+    std::vector<std::string> inputs;
+    if (std::string why = ReadLine(line, check, &key, &inputs); !why.empty()) {
+      if (problems) problems->push_back({number, why});
+      continue;
+    }
+    bindings.names[static_cast<int>(key)] = inputs;
+  }
+  return bindings;
+}
+
+std::string KeyConfigText(const KeyBindings& bindings) {
+  std::string text = kHeader;
+  for (int key = 0; key < kGameKeyCount; ++key) {
+    std::string line = std::string(GameKeyName(static_cast<GameKey>(key))) + " =";
+    for (size_t i = 0; i < bindings.names[key].size(); ++i) line += (i ? ", " : " ") + bindings.names[key][i];
+    text += line + "\n";
+  }
+  return text;
+}
+
+namespace {
+// The whole file; false when it cannot be opened (missing, most likely).
+bool ReadText(const std::string& path, std::string* text) {
+  PlatformFile* file = PlatformOpenRead(path.c_str());
+  if (!file) return false;
+  char buffer[4096];
+  for (size_t got; (got = PlatformRead(file, buffer, sizeof buffer)) > 0;) text->append(buffer, got);
+  PlatformClose(file);
+  return true;
+}
+
+void WriteDefaults(const std::string& path) {
+  const std::string text = KeyConfigText(DefaultKeyBindings());
+  PlatformFile* file = PlatformCreateReplacing(path.c_str());
+  const bool ok = file && PlatformWrite(file, text.data(), text.size()) == text.size();
+  if (!(file && PlatformClose(file) && ok)) std::fprintf(stderr, "dravlens: cannot write %s\n", path.c_str());
+}
+}  // namespace
+
+KeyBindings LoadKeyConfig(KeyNameCheck check) {
+  const std::string path = PlatformConfigPath();
+  std::string text;
+  if (!ReadText(path, &text)) {
+    WriteDefaults(path);
+    return DefaultKeyBindings();
+  }
+  std::vector<KeyConfigProblem> problems;
+  KeyBindings bindings = ParseKeyConfig(text, check, &problems);
+  for (const KeyConfigProblem& problem : problems) {
+    std::fprintf(stderr, "dravlens: %s line %d: %s (skipped)\n", path.c_str(), problem.line, problem.message.c_str());
+  }
+  return bindings;
+}

@@ -1,0 +1,53 @@
+// keys.conf: which keyboard keys and gamepad buttons stand for the game's
+// eight keys. A plain text file, one line a game key:
+//
+//   START = Return, Keypad Enter, Space, pad:a
+//
+// naming keyboard keys as SDL names them ("Up", "W", "F1", "Backspace") and
+// gamepad buttons as "pad:" and SDL's button name ("pad:dpup", "pad:b",
+// "pad:leftshoulder"). '#' starts a comment. The parsing is pure text work:
+// the backend says which names it knows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+// The inputs bound to each game key, in the order of GameKey.
+struct KeyBindings {
+  std::vector<std::string> names[kGameKeyCount];
+};
+
+// The README's key table (with the keypad's Enter beside Return).
+KeyBindings DefaultKeyBindings();
+
+// Empty when the backend knows the input `name`, else why not ("no key
+// called 'Foo'"). Names reach it trimmed and never empty.
+using KeyNameCheck = std::string (*)(const std::string& name);
+
+struct KeyConfigProblem {
+  int line;             // 1-based
+  std::string message;  // one line, without the line number
+};
+
+// The bindings `text` gives, starting from the defaults: each good line
+// replaces its key's inputs (a key given twice: the last good line wins). A
+// bad line (no '=', a key that is not one of UP DOWN LEFT RIGHT A B C START,
+// no inputs, an input `check` rejects) is listed in `problems` and skipped,
+// so its key keeps what it had.
+KeyBindings ParseKeyConfig(const std::string& text, KeyNameCheck check, std::vector<KeyConfigProblem>* problems);
+
+// The file as the game writes it when there is none: comments saying how to
+// edit it, then one line a key.
+std::string KeyConfigText(const KeyBindings& bindings);
+
+// Where keys.conf lives: the --home folder when given (so tests and copies
+// side by side keep their own), else $XDG_CONFIG_HOME/dravlens/, else
+// ~/.config/dravlens/; made 0700 when missing.
+std::string PlatformConfigPath();
+
+// keys.conf read from PlatformConfigPath(): its bindings, each bad line said
+// on stderr with its line number. When there is no file the defaults are
+// written there (with the comments), for the player to edit.
+KeyBindings LoadKeyConfig(KeyNameCheck check);

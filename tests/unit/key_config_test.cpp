@@ -1,0 +1,113 @@
+#include "platform/key_config.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+// Knows the names these tests use; "F12" stands for a key the game may not take.
+std::string FakeCheck(const std::string& name) {
+  for (const char* known : {"Up", "W", "K", "Return", "Space", "Keypad Enter", "pad:a", "pad:x", "Q"}) {
+    if (name == known) return {};
+  }
+  return name == "F12" ? "F12 is kept" : "no key called '" + name + "'";
+}
+
+std::vector<std::string> Names(std::vector<std::string> names) { return names; }
+
+TEST(KeyConfig, DefaultsAreTheKeyTable) {
+  const KeyBindings bindings = DefaultKeyBindings();
+  EXPECT_EQ(bindings.names[static_cast<int>(GameKey::Up)], Names({"Up", "W", "pad:dpup"}));
+  EXPECT_EQ(bindings.names[static_cast<int>(GameKey::A)],
+            Names({"F1", "Z", "Backspace", "pad:b", "pad:leftshoulder"}));
+  EXPECT_EQ(bindings.names[static_cast<int>(GameKey::B)], Names({"F2", "X", "Tab", "pad:y", "pad:rightshoulder"}));
+  EXPECT_EQ(bindings.names[static_cast<int>(GameKey::C)], Names({"Escape", "P", "pad:start", "pad:back"}));
+  EXPECT_EQ(bindings.names[static_cast<int>(GameKey::Start)], Names({"Return", "Keypad Enter", "Space", "pad:a"}));
+}
+
+TEST(KeyConfig, GoodLinesReplaceTheirKeysAndMissingOnesKeepTheDefaults) {
+  std::vector<KeyConfigProblem> problems;
+  const KeyBindings bindings = ParseKeyConfig(
+      "# my keys\n"
+      "\n"
+      "  start = K ,Keypad Enter, pad:x   # fire with K\n"
+      "UP=W\n"
+      "UP = Up, W\n",  // the last good line wins
+      FakeCheck, &problems);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(bindings.names[static_cast<int>(GameKey::Start)], Names({"K", "Keypad Enter", "pad:x"}));
+  EXPECT_EQ(bindings.names[static_cast<int>(GameKey::Up)], Names({"Up", "W"}));
+  EXPECT_EQ(bindings.names[static_cast<int>(GameKey::Down)], DefaultKeyBindings().names[1]);
+}
+
+TEST(KeyConfig, BadLinesAreSaidWithTheirNumbersAndSkipped) {
+  const struct {
+    const char* line;
+    const char* says;  // part of the message
+  } cases[] = {
+      {"START Return", "expected KEY = input"},
+      {"JUMP = Space", "'JUMP' is not a game key"},
+      {" = Space", "is not a game key"},
+      {"START =", "names no input"},
+      {"START = Return,, Space", "empty input"},
+      {"START = Return,", "empty input"},
+      {"START = Return, Bogus", "no key called 'Bogus'"},
+      {"START = F12", "F12 is kept"},
+      {"START = pad:zz", "no key called 'pad:zz'"},
+  };
+  for (const auto& c : cases) {
+    std::vector<KeyConfigProblem> problems;
+    const KeyBindings bindings = ParseKeyConfig(std::string("UP = W\n# note\n") + c.line + "\n", FakeCheck, &problems);
+    ASSERT_EQ(problems.size(), 1u) << c.line;
+    EXPECT_EQ(problems[0].line, 3) << c.line;
+    EXPECT_NE(problems[0].message.find(c.says), std::string::npos) << c.line << ": " << problems[0].message;
+    EXPECT_EQ(problems[0].message.find('\n'), std::string::npos);
+    // The bad line changed nothing; the good one before it still counts.
+    EXPECT_EQ(bindings.names[static_cast<int>(GameKey::Start)], DefaultKeyBindings().names[7]) << c.line;
+    EXPECT_EQ(bindings.names[static_cast<int>(GameKey::Up)], Names({"W"})) << c.line;
+  }
+}
+
+TEST(KeyConfig, TheWrittenFileReadsBackAsTheDefaults) {
+  const std::string text = KeyConfigText(DefaultKeyBindings());
+  EXPECT_EQ(text.rfind("# ", 0), 0u);
+  EXPECT_NE(text.find("\nSTART = Return, Keypad Enter, Space, pad:a\n"), std::string::npos) << text;
+  std::vector<KeyConfigProblem> problems;
+  // Every name passes: only the file's shape is read here.
+  const KeyBindings back = ParseKeyConfig(text, [](const std::string&) { return std::string(); }, &problems);
+  EXPECT_TRUE(problems.empty());
+  for (int key = 0; key < kGameKeyCount; ++key) EXPECT_EQ(back.names[key], DefaultKeyBindings().names[key]) << key;
+  // Nothing at all: every key keeps its defaults.
+  const KeyBindings empty = ParseKeyConfig("", FakeCheck, &problems);
+  for (int key = 0; key < kGameKeyCount; ++key) EXPECT_EQ(empty.names[key], DefaultKeyBindings().names[key]) << key;
+}
+}  // namespace
+
+#include "temp_folder.h"
+
+namespace {
+std::string KnowsAll(const std::string& name) { return name == "Bogus" ? "no key called 'Bogus'" : std::string(); }
+
+TEST(KeyConfig, TheFileInTheHomeFolderIsWrittenWhenMissingAndReadWhenThere) {
+  TempFolder home;
+  PlatformOptions options;
+  options.headless = true;
+  options.homeDir = home.path;
+  ASSERT_EQ(PlatformInit(options), 0);
+  EXPECT_EQ(PlatformConfigPath(), home.File("keys.conf"));
+  ASSERT_FALSE(home.Exists("keys.conf"));
+  LoadKeyConfig(KnowsAll);
+  EXPECT_EQ(home.Read("keys.conf"), KeyConfigText(DefaultKeyBindings()));
+
+  home.Write("keys.conf", "START = K\nC = Bogus\n");
+  testing::internal::CaptureStderr();
+  const KeyBindings bindings = LoadKeyConfig(KnowsAll);
+  const std::string said = testing::internal::GetCapturedStderr();
+  PlatformShutdown();
+  EXPECT_EQ(bindings.names[static_cast<int>(GameKey::Start)], std::vector<std::string>{"K"});
+  EXPECT_EQ(bindings.names[static_cast<int>(GameKey::C)], DefaultKeyBindings().names[6]);
+  EXPECT_NE(said.find("keys.conf line 2: no key called 'Bogus'"), std::string::npos) << said;
+  EXPECT_EQ(home.Read("keys.conf"), "START = K\nC = Bogus\n");  // the player's file is left as it is
+}
+}  // namespace
