@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+struct JsonMember;  // an object's key and value; complete below
+
 struct JsonValue {
   enum Kind { Null, Bool, Number, String, Array, Object };
   Kind kind = Null;
@@ -20,28 +22,40 @@ struct JsonValue {
   double number = 0;
   std::string text;                                        // a string's bytes
   std::vector<JsonValue> items;                            // an array's values
-  std::vector<std::pair<std::string, JsonValue>> members;  // an object's, in order
+  std::vector<JsonMember> members;                         // an object's, in order
 
   // The member called `key`; a Null value when there is none.
-  const JsonValue& operator[](const std::string& key) const {
-    for (const auto& member : members) {
-      if (member.first == key) return member.second;
-    }
-    return Missing();
-  }
+  const JsonValue& operator[](const std::string& key) const;
   // Item `i` of an array; a Null value past its end.
   const JsonValue& operator[](size_t i) const { return i < items.size() ? items[i] : Missing(); }
-  bool Has(const std::string& key) const {
-    for (const auto& member : members) {
-      if (member.first == key) return true;
-    }
-    return false;
-  }
-  static const JsonValue& Missing() {
-    static const JsonValue none;
-    return none;
-  }
+  bool Has(const std::string& key) const;
+  static const JsonValue& Missing();
 };
+
+// A pair of its own: std::pair would need JsonValue complete inside JsonValue.
+struct JsonMember {
+  std::string first;
+  JsonValue second;
+};
+
+inline const JsonValue& JsonValue::Missing() {
+  static const JsonValue none;
+  return none;
+}
+
+inline const JsonValue& JsonValue::operator[](const std::string& key) const {
+  for (const auto& member : members) {
+    if (member.first == key) return member.second;
+  }
+  return Missing();
+}
+
+inline bool JsonValue::Has(const std::string& key) const {
+  for (const auto& member : members) {
+    if (member.first == key) return true;
+  }
+  return false;
+}
 
 class JsonReader {
  public:
@@ -109,7 +123,7 @@ class JsonReader {
     if (Take('}')) return true;
     do {
       Space();
-      std::pair<std::string, JsonValue> member;
+      JsonMember member;
       if (!StringValue(&member.first) || v->Has(member.first)) return false;
       Space();
       if (!Take(':') || !Value(&member.second, depth + 1)) return false;
