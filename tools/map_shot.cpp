@@ -175,12 +175,9 @@ std::string ParseShotOptions(const std::vector<std::string>& args, size_t first,
 }
 
 int Shot(const char* number, const std::string& outDir, const ShotOptions& options) {
-  static MapRecord map;
   int32_t n = 0;
   int exitCode = 0;
-  if (!LoadMap(number, &n, &map, &exitCode)) return exitCode;
-  if (!MakeFolder(outDir)) return Failure("cannot make " + outDir);
-  SetUpBattle(map, n, options.battle);
+  if (!SetUpBattleWritingInto(number, outDir, options.battle, &n, &exitCode)) return exitCode;
   const int32_t k = options.from.value_or(0);
   if (!Aim(k, options)) {
     return Failure("no soldier lies fewer than " + std::to_string(kLockOnCone) + " heading units off soldier " +

@@ -108,12 +108,9 @@ std::string ParseThinkOptions(const std::vector<std::string>& args, size_t first
 }
 
 int Think(const char* number, const std::string& outDir, const ThinkOptions& options) {
-  static MapRecord map;
   int32_t n = 0;
   int exitCode = 0;
-  if (!LoadMap(number, &n, &map, &exitCode)) return exitCode;
-  if (!MakeFolder(outDir)) return Failure("cannot make " + outDir);
-  SetUpBattle(map, n, options.battle);
+  if (!SetUpBattleWritingInto(number, outDir, options.battle, &n, &exitCode)) return exitCode;
   const int32_t level = options.level.value_or(kHardest);
   HandTurnToComputer(options, level);
   const std::string dir = WithSlash(outDir);

@@ -208,6 +208,18 @@ std::string WithSlash(const std::string& folder) {
   return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
 }
 
+bool SetUpBattleWritingInto(const char* number, const std::string& outDir, const BattleOptions& battle, int32_t* n,
+                            int* exitCode) {
+  static MapRecord map;  // too big for the stack
+  if (!LoadMap(number, n, &map, exitCode)) return false;
+  if (!MakeFolder(outDir)) {
+    *exitCode = Failure("cannot make " + outDir);
+    return false;
+  }
+  SetUpBattle(map, *n, battle);
+  return true;
+}
+
 bool MakeFolder(const std::string& path) {
   std::error_code error;
   std::filesystem::create_directories(path, error);

@@ -70,6 +70,12 @@ void SetUpBattle(const MapRecord& map, int32_t n, const BattleOptions& o);
 // 0 with a message printed and *exitCode set (2 not a number, 1 no such map
 // or unreadable) when there is none.
 int LoadMap(const char* number, int32_t* n, MapRecord* map, int* exitCode);
+// Map `number` loaded (its number into `n`) and set up as a battle
+// (SetUpBattle with `battle`), and `outDir` made for what is written of it;
+// false with a message printed and *exitCode set when the map or the folder
+// is not there.
+bool SetUpBattleWritingInto(const char* number, const std::string& outDir, const BattleOptions& battle, int32_t* n,
+                            int* exitCode);
 
 // `folder` with one '/' at its end.
 std::string WithSlash(const std::string& folder);
