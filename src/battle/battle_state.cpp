@@ -40,6 +40,21 @@ int TeamWiped(int32_t team) {
   return 1;
 }
 
+BattleOutcome OutcomeOfTeams() {
+  const int redWiped = TeamWiped(Team::Red), blueWiped = TeamWiped(Team::Blue);
+  if (!redWiped && !blueWiped) return BattleOutcome::Playing;
+  if (redWiped && blueWiped) return BattleOutcome::Draw;
+  const int32_t winners = redWiped ? Team::Blue : Team::Red;
+  for (int i = 0; i < BattleState.soldierCount && i < kSoldierSlots; ++i) {
+    const Soldier& s = BattleState.soldiers[i];
+    if (s.team == winners && s.alive == 1) {
+      BattleState.currentSoldier = i;
+      break;
+    }
+  }
+  return BattleOutcome::Victory;
+}
+
 int32_t GroundUnder(int32_t x, int32_t y) {
   const int32_t cx = x >> 8, cy = y >> 8;
   int32_t best = -1;

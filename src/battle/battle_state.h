@@ -154,6 +154,11 @@ void NewWind();
 void SetWind(int32_t angle, int32_t strength);
 // 1 when no soldier of `team` among the used slots is alive.
 int TeamWiped(int32_t team);
+// The outcome the living soldiers give, for a battle taken up again from a
+// save: Playing while both teams have one alive, a Draw when neither has, and
+// otherwise a Victory with currentSoldier moved to the winners' first living
+// soldier.
+BattleOutcome OutcomeOfTeams();
 // The highest ground in the 7 x 7 cells around a world position; -1 when
 // none of them is on the map.
 int32_t GroundUnder(int32_t x, int32_t y);

@@ -70,7 +70,7 @@ void Choose() {
       if (LoadGame(PanelCache)) {
         ScreenId = Screen::Battle;
         BattleState.phase = BattlePhase::FireTab;
-        BattleState.outcome = BattleOutcome::Playing;
+        BattleState.outcome = OutcomeOfTeams();  // a decided battle shows its end
         BattleState.currentWeapon = 0;
         BeginBattleScreen();
       }

@@ -70,9 +70,12 @@ void Choose(int32_t item) {
       if (GameSettings.soundMode == 2) PlayMusic(1 + NextRandom() % 6);
       break;
     case Save:
-      Text("SAVING...", 38, 190);
-      PumpMessages(true);
-      WriteSaveGame();
+      // A decided battle has no turn left to take up again.
+      if (BattleState.outcome == BattleOutcome::Playing) {
+        Text("SAVING...", 38, 190);
+        PumpMessages(true);
+        WriteSaveGame();
+      }
       CloseMenu();
       break;
     default:

@@ -142,6 +142,20 @@ TEST_F(BattleRun, ASuicideEndsInBluesVictoryAndAKeyAfterFiftyFramesLeaves) {
   EXPECT_EQ((Int(spin["soldiers"][1]["aimHeading"]) - Int(victory["soldiers"][1]["aimHeading"]) + 256) % 256, 30);
 }
 
+TEST_F(BattleRun, ADecidedBattleIsNotSaved) {
+  Script s;
+  ShopAndStart(s, 6);
+  s.Tap("A").Tap("RIGHT").Tap("B");  // the Suicide
+  s.Hold("START", 2).Wait(90).Line("state victory.json");
+  s.Tap("C").Tap("DOWN", 2).Tap("START").Wait(2).Line("state saved.json");
+  Play(s);
+  EXPECT_EQ(Int(State("victory.json")["outcome"]), 1);
+  const JsonValue saved = State("saved.json");
+  EXPECT_EQ(Int(saved["paused"]), 0);
+  EXPECT_EQ(Int(saved["outcome"]), 1);  // still the end screen
+  EXPECT_FALSE(home.Exists("savegame.dat"));
+}
+
 TEST_F(BattleRun, TeamsOfThreeTakeTurnsInSlotOrder) {
   home.Write("settings.dat", SettingsFile(2));
   Script s;

@@ -89,6 +89,35 @@ TEST(TeamWiped, LooksOnlyAtTheUsedSlots) {
   EXPECT_EQ(TeamWiped(Team::Red), 0);
 }
 
+// A saved battle taken up again: four soldiers, Red in slots 0 and 2, Blue
+// in 1 and 3, with the living ones given by the case.
+TEST(OutcomeOfTeams, AWipedTeamGivesTheOtherTheVictory) {
+  struct Case {
+    int alive[4];
+    BattleOutcome outcome;
+    int32_t currentSoldier;  // from slot 0
+  };
+  const Case cases[] = {
+      {{1, 0, 0, 1}, BattleOutcome::Playing, 0},
+      {{0, 0, 0, 1}, BattleOutcome::Victory, 3},  // Blue's only survivor
+      {{0, 1, 0, 1}, BattleOutcome::Victory, 1},  // Blue's first survivor
+      {{0, 0, 1, 0}, BattleOutcome::Victory, 2},
+      {{0, 0, 0, 0}, BattleOutcome::Draw, 0},
+  };
+  for (const Case& c : cases) {
+    std::memset(BattleState.soldiers, 0, sizeof BattleState.soldiers);
+    BattleState.soldierCount = 4;
+    BattleState.currentSoldier = 0;
+    for (int i = 0; i < 4; ++i) {
+      BattleState.soldiers[i].team = i % 2 ? Team::Blue : Team::Red;
+      BattleState.soldiers[i].alive = c.alive[i];
+    }
+    const int* a = c.alive;
+    EXPECT_EQ(OutcomeOfTeams(), c.outcome) << a[0] << a[1] << a[2] << a[3];
+    EXPECT_EQ(BattleState.currentSoldier, c.currentSoldier) << a[0] << a[1] << a[2] << a[3];
+  }
+}
+
 using GroundUnderTest = GameBuffersTest;
 
 TEST_F(GroundUnderTest, TakesTheHighestCellOnTheMapAround) {
