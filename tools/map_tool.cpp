@@ -274,7 +274,7 @@ bool AnswerHelpOrVersion(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args = SplitInlineValues(std::vector<std::string>(argv + 1, argv + argc));
   if (AnswerHelpOrVersion(args)) return 0;
   std::string dataDir;
   if (!args.empty() && args[0] == "--data") {

@@ -70,12 +70,26 @@ const char kUsage[] =
     "                                                weapons listed (W 0 ... 14, COUNT 0 ... 9999; the Rocket always\n"
     "                                                9999): before.json and plan.json (weapon, aim, power, score,\n"
     "                                                trials, milliseconds); prints the plan\n"
-    "DIR is the folder that holds Graph/ (default: as the game finds it).\n";
+    "DIR is the folder that holds Graph/ (default: as the game finds it).\n"
+    "An option's value may also follow it after '=' (--data=DIR, --level=1).\n";
 
 int Usage(const char* why) {
-  if (why) std::fprintf(stderr, "dravlens-map: %s\n", why);
-  std::fputs(kUsage, stderr);
+  std::fprintf(stderr, "dravlens-map: %s\nTry 'dravlens-map --help'.\n", why);
   return 2;
+}
+
+std::vector<std::string> SplitInlineValues(const std::vector<std::string>& args) {
+  std::vector<std::string> split;
+  for (const std::string& arg : args) {
+    const size_t equals = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+      split.push_back(arg.substr(0, equals));
+      split.push_back(arg.substr(equals + 1));
+    } else {
+      split.push_back(arg);
+    }
+  }
+  return split;
 }
 
 int Failure(const std::string& why) {

@@ -14,9 +14,12 @@ struct MapRecord;
 // Every command's usage, as --help prints it.
 extern const char kUsage[];
 
-// Prints `why` (unless null) and the usage to stderr; returns 2, the exit
-// status of bad arguments.
+// Prints `why` and a pointer to --help to stderr; returns 2, the exit status
+// of bad arguments.
 int Usage(const char* why);
+// The arguments with each "--opt=value" as "--opt" "value", so that both
+// forms read alike.
+std::vector<std::string> SplitInlineValues(const std::vector<std::string>& args);
 // Prints `why` to stderr; returns 1, the exit status of a command that could
 // not be done.
 int Failure(const std::string& why);

@@ -20,8 +20,7 @@ const char kUsage[] =
     "The data file is A.dat beside A.idx.\n";
 
 int Usage(const char* why) {
-  if (why) std::fprintf(stderr, "dravlens-pack: %s\n", why);
-  std::fputs(kUsage, stderr);
+  std::fprintf(stderr, "dravlens-pack: %s\nTry 'dravlens-pack --help'.\n", why);
   return 2;
 }
 

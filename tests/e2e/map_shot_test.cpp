@@ -499,8 +499,8 @@ TEST_F(MapShotTest, BadOptionsExitTwoAndAMissingMapOne) {
     for (std::string& arg : args) arg = arg == "x" ? out.File("x") : arg;
     const ProcessResult result = Map(args);
     EXPECT_EQ(result.exitCode, 2) << Args(args) << "\n" << result.output;
-    EXPECT_NE(result.output.find("usage"), std::string::npos) << Args(args);
-    EXPECT_NE(result.output.find("shot N OUTDIR"), std::string::npos) << Args(args);
+    EXPECT_NE(result.output.find("Try 'dravlens-map --help'."), std::string::npos) << Args(args);
+    EXPECT_EQ(result.output.find("usage:"), std::string::npos) << Args(args);  // one line, not the usage
   }
   EXPECT_FALSE(out.Exists("x"));
   const ProcessResult missing = Map({"shot", "9999", out.File("m"), "--weapon", "0"});

@@ -361,8 +361,8 @@ TEST_F(MapThinkTest, BadOptionsExitTwoAndAMissingMapOne) {
     for (std::string& arg : args) arg = arg == "x" ? out.File("x") : arg;
     const ProcessResult result = Map(args);
     EXPECT_EQ(result.exitCode, 2) << Args(args) << "\n" << result.output;
-    EXPECT_NE(result.output.find("usage"), std::string::npos) << Args(args);
-    EXPECT_NE(result.output.find("think N OUTDIR"), std::string::npos) << Args(args);
+    EXPECT_NE(result.output.find("Try 'dravlens-map --help'."), std::string::npos) << Args(args);
+    EXPECT_EQ(result.output.find("usage:"), std::string::npos) << Args(args);  // one line, not the usage
   }
   EXPECT_FALSE(out.Exists("x"));
   const ProcessResult missing = Map({"think", "9999", out.File("m")});
@@ -462,7 +462,7 @@ TEST_F(MapViewSoldiersTest, BadOptionsExitTwo) {
   for (const std::vector<std::string>& options : bad) {
     const ProcessResult result = View("x.png", options);
     EXPECT_EQ(result.exitCode, 2) << Args(options) << "\n" << result.output;
-    EXPECT_NE(result.output.find("usage"), std::string::npos) << Args(options);
+    EXPECT_NE(result.output.find("Try 'dravlens-map --help'."), std::string::npos) << Args(options);
   }
   for (const char* option : {"--team-size", "--seed"}) {
     const ProcessResult alone = Map({"view", std::to_string(kMap), out.File("x.png"), option, "2"});

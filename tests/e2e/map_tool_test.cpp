@@ -172,7 +172,8 @@ TEST_F(MapToolTest, MissingMapsFailAndBadArgumentsExitTwo) {
                                              {"list", "extra"}, {"sheet"}, {"draw", "x"}}) {
     ProcessResult bad = Map(args);
     EXPECT_EQ(bad.exitCode, 2) << (args.empty() ? "" : args[0]);
-    EXPECT_NE(bad.output.find("usage"), std::string::npos);
+    EXPECT_NE(bad.output.find("Try 'dravlens-map --help'."), std::string::npos) << bad.output;
+    EXPECT_EQ(bad.output.find("usage:"), std::string::npos) << bad.output;  // one line, not the whole usage
   }
   ProcessResult noFolder = RunProcess({DRAVLENS_MAP, "--data"});
   EXPECT_EQ(noFolder.exitCode, 2);

@@ -140,6 +140,19 @@ TEST_F(MapViewTest, ViewDrawsTheMapFromTheCameraGiven) {
   EXPECT_GT(landscape, 0);
 }
 
+TEST_F(MapViewTest, AnOptionsValueMayFollowAnEqualsSign) {
+  const ProcessResult spaced = Map({"view", "1", out.File("a.png"), "--look", "60000", "70000", "--yaw", "100"});
+  const ProcessResult joined = RunProcess(
+      {DRAVLENS_MAP, "--data=" + data.path, "view", "1", out.File("b.png"), "--look=60000", "70000", "--yaw=100"});
+  ASSERT_EQ(spaced.exitCode, 0) << spaced.output;
+  ASSERT_EQ(joined.exitCode, 0) << joined.output;
+  EXPECT_NE(joined.output.find("look 60000 70000, yaw 100"), std::string::npos) << joined.output;
+  EXPECT_TRUE(out.Read("a.png") == out.Read("b.png"));
+  const ProcessResult empty = RunProcess({DRAVLENS_MAP, "--data=", "list"});
+  EXPECT_EQ(empty.exitCode, 2);
+  EXPECT_NE(empty.output.find("--data needs a folder"), std::string::npos) << empty.output;
+}
+
 TEST_F(MapViewTest, WithoutOptionsTheCameraKeepsItsStartValues) {
   const ProcessResult made = Map({"view", "0", out.File("start.png")});
   ASSERT_EQ(made.exitCode, 0) << made.output;
@@ -216,7 +229,7 @@ TEST_F(MapViewTest, BadArgumentsExitTwoAndMissingMapsOne) {
   for (const std::vector<std::string>& args : bad) {
     const ProcessResult result = Map(args);
     EXPECT_EQ(result.exitCode, 2) << args.back();
-    EXPECT_NE(result.output.find("usage"), std::string::npos) << args.back();
+    EXPECT_NE(result.output.find("Try 'dravlens-map --help'."), std::string::npos) << args.back();
   }
   EXPECT_FALSE(out.Exists("x.png"));
   const ProcessResult missing = Map({"view", "2", png});

@@ -112,7 +112,9 @@ TEST_F(PackTest, BadArgumentsExitTwoWithUsage) {
                                 "unpack a.idx", "extract a.idx n o extra"}) {
     SCOPED_TRACE(arguments);
     EXPECT_EQ(Pack(arguments), 2);
-    EXPECT_NE(ReadText(Path("stderr")).find("usage"), std::string::npos);
+    const std::string said = ReadText(Path("stderr"));
+    EXPECT_NE(said.find("Try 'dravlens-pack --help'."), std::string::npos) << said;
+    EXPECT_EQ(said.find("usage:"), std::string::npos) << said;  // one line, not the whole usage
   }
 }
 
