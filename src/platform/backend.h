@@ -7,6 +7,9 @@
 // Adds an event to the queue PlatformNextEvent takes from.
 void PlatformQueueEvent(const PlatformEvent& event);
 const PlatformOptions& PlatformCurrentOptions();
+// Back to the default key bindings: each platform session reads keys.conf
+// anew (key_config.cpp).
+void ResetKeyBindingsInUse();
 
 // Desktop backend (sdl/).
 int SdlInit(const PlatformOptions& options);

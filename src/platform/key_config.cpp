@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/backend.h"
+
 namespace {
 // The defaults, one string a key in GameKey's order, as the file writes them.
 const char* const kDefaultInputs[kGameKeyCount] = {
@@ -121,17 +123,28 @@ void WriteDefaults(const std::string& path) {
 }
 }  // namespace
 
+namespace {
+KeyBindings& BindingsInUse() {
+  static KeyBindings bindings = DefaultKeyBindings();
+  return bindings;
+}
+}  // namespace
+
 KeyBindings LoadKeyConfig(KeyNameCheck check) {
   const std::string path = PlatformConfigPath();
   std::string text;
   if (!ReadText(path, &text)) {
     WriteDefaults(path);
-    return DefaultKeyBindings();
+    return BindingsInUse() = DefaultKeyBindings();
   }
   std::vector<KeyConfigProblem> problems;
   KeyBindings bindings = ParseKeyConfig(text, check, &problems);
   for (const KeyConfigProblem& problem : problems) {
     std::fprintf(stderr, "dravlens: %s line %d: %s (skipped)\n", path.c_str(), problem.line, problem.message.c_str());
   }
-  return bindings;
+  return BindingsInUse() = bindings;
 }
+
+const KeyBindings& PlatformKeyBindings() { return BindingsInUse(); }
+
+void ResetKeyBindingsInUse() { BindingsInUse() = DefaultKeyBindings(); }

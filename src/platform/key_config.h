@@ -51,3 +51,6 @@ std::string PlatformConfigPath();
 // on stderr with its line number. When there is no file the defaults are
 // written there (with the comments), for the player to edit.
 KeyBindings LoadKeyConfig(KeyNameCheck check);
+// The bindings the game's keys have now: the last LoadKeyConfig's, else the
+// defaults (a headless run's script names the game keys themselves).
+const KeyBindings& PlatformKeyBindings();

@@ -43,6 +43,7 @@ int PlatformInit(const PlatformOptions& options) {
   gEvents.clear();
   gTitle = kFirstTitle;
   gIconWidth = gIconHeight = 0;
+  ResetKeyBindingsInUse();
   int result = gHeadless ? HeadlessInit(options) : SdlInit(options);
   gStarted = result == 0;
   return result;

@@ -1,29 +1,34 @@
 #include "shell/window_title.h"
 
+#include <cstring>
+#include <vector>
+
 #include "battle/battle_state.h"
 #include "core/screen_id.h"
 #include "frontend/map_select.h"
+#include "platform/key_config.h"
 #include "platform/platform.h"
 
 namespace {
 const char kGame[] = "Dravlens";
 const char kDash[] = " \u2014 ";  // an em dash between the game and the screen
 
-// A screen's name and keys; no keys for the screens that take none.
+// The hints name the game's keys in braces; each is shown as the player's
+// keyboard names it (see KeyLabel). "{START|Space}" prefers Space when it is
+// one of START's keys. Keys in braces side by side ("{UP}{DOWN}") read as
+// one pair: "\u2191\u2193" for arrows, "I/K" otherwise.
 struct ScreenHint {
   int32_t screen;
   const char* name;
   const char* keys;
 };
 const ScreenHint kScreenHints[] = {
-    {Screen::MainMenu, "Main menu", "\u2191\u2193 choose \u00b7 Enter select"},
+    {Screen::MainMenu, "Main menu", "{UP}{DOWN} choose \u00b7 {START} select"},
     {Screen::Settings, "Settings",
-     "\u2191\u2193 choose \u00b7 \u2190\u2192/Enter change \u00b7 Tab done \u00b7 Backspace back"},
-    {Screen::MapSelect, "Map selection",
-     "\u2190\u2192\u2191\u2193 choose \u00b7 Enter/Tab play \u00b7 Backspace back"},
-    {Screen::Shop, "Shop",
-     "\u2191\u2193 choose \u00b7 \u2192/Enter buy \u00b7 \u2190 sell \u00b7 Tab done \u00b7 Backspace back"},
-    {Screen::About, "About", "Enter back"},
+     "{UP}{DOWN} choose \u00b7 {LEFT}{RIGHT}/{START} change \u00b7 {B} done \u00b7 {A} back"},
+    {Screen::MapSelect, "Map selection", "{LEFT}{RIGHT}{UP}{DOWN} choose \u00b7 {START}/{B} play \u00b7 {A} back"},
+    {Screen::Shop, "Shop", "{UP}{DOWN} choose \u00b7 {RIGHT}/{START} buy \u00b7 {LEFT} sell \u00b7 {B} done \u00b7 {A} back"},
+    {Screen::About, "About", "{START} back"},
 };
 
 // The battle's panel tabs and its weapon list, by BattleState.phase.
@@ -34,25 +39,111 @@ struct PhaseHint {
 };
 const PhaseHint kPhaseHints[] = {
     {BattlePhase::WeaponTab, "weapon tab",
-     "\u2190\u2192 weapon \u00b7 Enter weapon list \u00b7 Tab next tab \u00b7 Esc pause"},
+     "{LEFT}{RIGHT} weapon \u00b7 {START} weapon list \u00b7 {B} next tab \u00b7 {C} pause"},
     {BattlePhase::FireTab, "fire tab",
-     "\u2190\u2192 turn \u00b7 \u2191\u2193 raise/lower \u00b7 hold Space to fire \u00b7 Tab next tab \u00b7 "
-     "Backspace previous tab \u00b7 Esc pause"},
+     "{LEFT}{RIGHT} turn \u00b7 {UP}{DOWN} raise/lower \u00b7 hold {START|Space} to fire \u00b7 {B} next tab \u00b7 "
+     "{A} previous tab \u00b7 {C} pause"},
     {BattlePhase::WalkTab, "walk tab",
-     "\u2191\u2193 walk \u00b7 \u2190\u2192 turn \u00b7 Tab next tab \u00b7 Backspace previous tab \u00b7 Esc pause"},
-    {BattlePhase::LookTab, "look tab", "Tab next tab \u00b7 Backspace previous tab \u00b7 Esc pause"},
+     "{UP}{DOWN} walk \u00b7 {LEFT}{RIGHT} turn \u00b7 {B} next tab \u00b7 {A} previous tab \u00b7 {C} pause"},
+    {BattlePhase::LookTab, "look tab", "{B} next tab \u00b7 {A} previous tab \u00b7 {C} pause"},
     {BattlePhase::OptionsTab, "options tab",
-     "\u2190\u2192 detail \u00b7 Enter follow shots on/off \u00b7 Backspace previous tab \u00b7 Esc pause"},
-    {BattlePhase::WeaponPanel, "weapon list", "\u2191\u2193 choose \u00b7 Enter/Tab take \u00b7 Esc pause"},
+     "{LEFT}{RIGHT} detail \u00b7 {START} follow shots on/off \u00b7 {A} previous tab \u00b7 {C} pause"},
+    {BattlePhase::WeaponPanel, "weapon list", "{UP}{DOWN} choose \u00b7 {START}/{B} take \u00b7 {C} pause"},
 };
-const char kPausedHint[] = "Battle, paused: \u2191\u2193 choose \u00b7 Enter select";
+const char kPausedHint[] = "{UP}{DOWN} choose \u00b7 {START} select";
 
-std::string Titled(const std::string& name, const char* keys) { return kGame + std::string(kDash) + name + ": " + keys; }
+// Keyboard names shown otherwise than SDL spells them.
+struct ShownName {
+  const char* input;
+  const char* shown;
+  bool arrow;
+};
+const ShownName kShownNames[] = {
+    {"Up", "\u2191", true},      {"Down", "\u2193", true},  {"Left", "\u2190", true},
+    {"Right", "\u2192", true},   {"Return", "Enter", false}, {"Keypad Enter", "Enter", false},
+    {"Escape", "Esc", false},
+};
+// The keys a player knows best, in the order a hint prefers them.
+const char* const kFamiliarInputs[] = {"Up", "Down", "Left", "Right", "Return", "Tab", "Backspace", "Escape", "Space"};
 
-std::string BattleTitle() {
-  if (BattleState.paused) return kGame + std::string(kDash) + kPausedHint;
+const ShownName* ShownNameOf(const std::string& input) {
+  for (const ShownName& n : kShownNames) {
+    if (input == n.input) return &n;
+  }
+  return nullptr;
+}
+
+bool Has(const std::vector<std::string>& inputs, const std::string& input) {
+  for (const std::string& i : inputs) {
+    if (i == input) return true;
+  }
+  return false;
+}
+
+// The input a hint shows for a game key: the preferred one when bound, else
+// the most familiar keyboard key, else its first keyboard key, else its first.
+std::string ChosenInput(const std::vector<std::string>& inputs, const std::string& preferred) {
+  if (inputs.empty()) return "?";
+  if (!preferred.empty() && Has(inputs, preferred)) return preferred;
+  for (const char* familiar : kFamiliarInputs) {
+    if (Has(inputs, familiar)) return familiar;
+  }
+  for (const std::string& input : inputs) {
+    if (input.rfind("pad:", 0) != 0) return input;
+  }
+  return inputs[0];
+}
+
+struct Label {
+  std::string text;
+  bool arrow;
+};
+
+// "{KEY}" or "{KEY|Preferred}" as the player's bindings name it.
+Label KeyLabel(const std::string& spec, const KeyBindings& bindings) {
+  const size_t bar = spec.find('|');
+  GameKey key = GameKey::Up;
+  if (!GameKeyFromName(spec.substr(0, bar).c_str(), &key)) return {spec, false};
+  const std::string preferred = bar == std::string::npos ? std::string() : spec.substr(bar + 1);
+  const std::string input = ChosenInput(bindings.names[static_cast<int>(key)], preferred);
+  const ShownName* shown = ShownNameOf(input);
+  return shown ? Label{shown->shown, shown->arrow} : Label{input, false};
+}
+
+// Labels side by side: arrows run together, anything else takes a slash.
+std::string Joined(const std::vector<Label>& labels) {
+  bool arrows = true;
+  for (const Label& l : labels) arrows &= l.arrow;
+  std::string text;
+  for (size_t i = 0; i < labels.size(); ++i) text += (i && !arrows ? "/" : "") + labels[i].text;
+  return text;
+}
+
+std::string Hint(const char* keys, const KeyBindings& bindings) {
+  std::string text;
+  std::vector<Label> run;
+  for (const char* p = keys; *p;) {
+    const char* close = *p == '{' ? std::strchr(p, '}') : nullptr;
+    if (close) {
+      run.push_back(KeyLabel(std::string(p + 1, close), bindings));
+      p = close + 1;
+      continue;
+    }
+    text += Joined(run);
+    run.clear();
+    text += *p++;
+  }
+  return text + Joined(run);
+}
+
+std::string Titled(const std::string& name, const char* keys, const KeyBindings& bindings) {
+  return kGame + std::string(kDash) + name + ": " + Hint(keys, bindings);
+}
+
+std::string BattleTitle(const KeyBindings& bindings) {
+  if (BattleState.paused) return Titled("Battle, paused", kPausedHint, bindings);
   for (const PhaseHint& hint : kPhaseHints) {
-    if (hint.phase == BattleState.phase) return Titled(std::string("Battle, ") + hint.name, hint.keys);
+    if (hint.phase == BattleState.phase) return Titled(std::string("Battle, ") + hint.name, hint.keys, bindings);
   }
   return kGame;
 }
@@ -64,12 +155,14 @@ std::string HintedName(const ScreenHint& hint) {
 }
 }  // namespace
 
-std::string WindowTitleFor(int32_t screen) {
-  if (screen == Screen::Battle) return BattleTitle();
+std::string WindowTitleFor(int32_t screen, const KeyBindings& bindings) {
+  if (screen == Screen::Battle) return BattleTitle(bindings);
   for (const ScreenHint& hint : kScreenHints) {
-    if (hint.screen == screen) return Titled(HintedName(hint), hint.keys);
+    if (hint.screen == screen) return Titled(HintedName(hint), hint.keys, bindings);
   }
   return kGame;  // the splash, the fades and the menu's intro take no keys
 }
+
+std::string WindowTitleFor(int32_t screen) { return WindowTitleFor(screen, PlatformKeyBindings()); }
 
 void UpdateWindowTitle() { PlatformSetTitle(WindowTitleFor(ScreenId)); }

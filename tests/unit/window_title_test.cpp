@@ -13,6 +13,7 @@
 #include "core/frame_clock.h"
 #include "core/screen_id.h"
 #include "frontend/map_select.h"
+#include "platform/key_config.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
@@ -79,6 +80,54 @@ TEST(WindowTitle, TheBattleNamesItsTabOrThePause) {
   BattleState.paused = 1;
   EXPECT_EQ(WindowTitleFor(Screen::Battle), kPaused);
   BattleState.paused = 0;
+}
+
+TEST(WindowTitle, RemappedKeysAreNamedAsThePlayerBoundThem) {
+  const auto bind = [](std::initializer_list<std::pair<GameKey, std::vector<std::string>>> changes) {
+    KeyBindings bindings = DefaultKeyBindings();
+    for (const auto& [key, inputs] : changes) bindings.names[static_cast<int>(key)] = inputs;
+    return bindings;
+  };
+  BattleState.paused = 0;
+  BattleState.phase = BattlePhase::FireTab;
+  const struct {
+    KeyBindings bindings;
+    int32_t screen;
+    std::string title;
+  } cases[] = {
+      {bind({{GameKey::Up, {"I", "pad:dpup"}}, {GameKey::Down, {"K"}}}), Screen::MainMenu,
+       "Dravlens \u2014 Main menu: I/K choose \u00b7 Enter select"},
+      {bind({{GameKey::Left, {"J"}}, {GameKey::B, {"F2", "Q"}}, {GameKey::A, {"pad:b"}}}), Screen::Settings,
+       "Dravlens \u2014 Settings: \u2191\u2193 choose \u00b7 J/\u2192/Enter change \u00b7 F2 done \u00b7 pad:b back"},
+      {bind({{GameKey::Start, {"F5"}}, {GameKey::C, {"P"}}}), Screen::Battle,
+       "Dravlens \u2014 Battle, fire tab: \u2190\u2192 turn \u00b7 \u2191\u2193 raise/lower \u00b7 hold F5 to fire "
+       "\u00b7 Tab next tab \u00b7 Backspace previous tab \u00b7 P pause"},
+      {bind({{GameKey::Start, {"Keypad Enter", "Space"}}}), Screen::About, "Dravlens \u2014 About: Space back"},
+      {bind({{GameKey::Start, {"Keypad Enter"}}}), Screen::About, "Dravlens \u2014 About: Enter back"},
+      {bind({{GameKey::Start, {"Return"}}}), Screen::Battle,
+       "Dravlens \u2014 Battle, fire tab: \u2190\u2192 turn \u00b7 \u2191\u2193 raise/lower \u00b7 hold Enter to "
+       "fire \u00b7 Tab next tab \u00b7 Backspace previous tab \u00b7 Esc pause"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WindowTitleFor(c.screen, c.bindings), c.title);
+  EXPECT_EQ(WindowTitleFor(Screen::Battle, DefaultKeyBindings()), kFireTab);
+}
+
+// The window's titles follow keys.conf once the game has read it.
+TEST(WindowTitle, FollowKeysConf) {
+  TempFolder home;
+  home.Write("keys.conf", "UP = I\nDOWN = K\n");
+  PlatformOptions options;
+  options.headless = true;
+  options.homeDir = home.path;
+  ASSERT_EQ(PlatformInit(options), 0);
+  LoadKeyConfig([](const std::string&) { return std::string(); });
+  const std::string remapped = WindowTitleFor(Screen::MainMenu);
+  home.Write("keys.conf", "");
+  LoadKeyConfig([](const std::string&) { return std::string(); });
+  const std::string defaults = WindowTitleFor(Screen::MainMenu);
+  PlatformShutdown();
+  EXPECT_EQ(remapped, "Dravlens \u2014 Main menu: I/K choose \u00b7 Enter select");
+  EXPECT_EQ(defaults, "Dravlens \u2014 Main menu: \u2191\u2193 choose \u00b7 Enter select");
 }
 
 // The splash and the menu's intro take this many frames before the menu.
