@@ -114,18 +114,7 @@ void Lettering(Picture* sheet, const Labels& labels, double size) {
       cairo_show_text(canvas.cr, text.c_str());
     }
   }
-  Picture letters = canvas.ToPicture();
-  for (size_t i = 0; i < letters.argb.size(); ++i) {
-    const uint32_t a = letters.argb[i] >> 24;
-    if (a == 0) continue;
-    const uint32_t under = sheet->argb[i], over = letters.argb[i];
-    uint32_t out = 0xFF000000u;
-    for (int shift : {16, 8, 0}) {
-      const uint32_t u = (under >> shift) & 255, o = (over >> shift) & 255;
-      out |= ((o * a + u * (255 - a)) / 255) << shift;
-    }
-    sheet->argb[i] = out;
-  }
+  BlendOnto(sheet, canvas.ToPicture());
 }
 
 }  // namespace

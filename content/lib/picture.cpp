@@ -16,6 +16,20 @@ void Expand565(uint16_t value, uint8_t* r, uint8_t* g, uint8_t* b) {
   *b = static_cast<uint8_t>((b5 << 3) | (b5 >> 2));
 }
 
+void BlendOnto(Picture* under, const Picture& over) {
+  for (size_t i = 0; i < over.argb.size() && i < under->argb.size(); ++i) {
+    const uint32_t a = over.argb[i] >> 24;
+    if (a == 0) continue;
+    const uint32_t below = under->argb[i], above = over.argb[i];
+    uint32_t out = 0xFF000000u;
+    for (int shift : {16, 8, 0}) {
+      const uint32_t u = (below >> shift) & 255, o = (above >> shift) & 255;
+      out |= ((o * a + u * (255 - a)) / 255) << shift;
+    }
+    under->argb[i] = out;
+  }
+}
+
 namespace {
 // The nearest colour that is not the key: the lowest green bit flipped.
 uint16_t AwayFromKey(uint16_t value, uint16_t key) { return value == key ? value ^ 0x0020 : value; }

@@ -18,6 +18,10 @@ struct Picture {
   uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
 };
 
+// Lays straight-alpha `over` onto the opaque `under` of the same size, each
+// pixel mixed by over's alpha; `under` stays opaque.
+void BlendOnto(Picture* under, const Picture& over);
+
 // How a picture's transparent colour is kept.
 struct PictureFormat {
   // The RGB565 value the game skips when it draws this picture keyed: no
