@@ -112,10 +112,11 @@ Label KeyLabel(const std::string& spec, const KeyBindings& bindings) {
 
 // Labels side by side: arrows run together, anything else takes a slash.
 std::string Joined(const std::vector<Label>& labels) {
-  bool arrows = true;
-  for (const Label& l : labels) arrows &= l.arrow;
   std::string text;
-  for (size_t i = 0; i < labels.size(); ++i) text += (i && !arrows ? "/" : "") + labels[i].text;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const bool together = i > 0 && labels[i - 1].arrow && labels[i].arrow;
+    text += (i > 0 && !together ? "/" : "") + labels[i].text;
+  }
   return text;
 }
 

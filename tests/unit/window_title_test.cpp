@@ -90,6 +90,7 @@ TEST(WindowTitle, RemappedKeysAreNamedAsThePlayerBoundThem) {
   };
   BattleState.paused = 0;
   BattleState.phase = BattlePhase::FireTab;
+  mapCount = 0;  // the map selection's title without its map
   const struct {
     KeyBindings bindings;
     int32_t screen;
@@ -102,6 +103,8 @@ TEST(WindowTitle, RemappedKeysAreNamedAsThePlayerBoundThem) {
       {bind({{GameKey::Start, {"F5"}}, {GameKey::C, {"P"}}}), Screen::Battle,
        "Dravlens \u2014 Battle, fire tab: \u2190\u2192 turn \u00b7 \u2191\u2193 raise/lower \u00b7 hold F5 to fire "
        "\u00b7 Tab next tab \u00b7 Backspace previous tab \u00b7 P pause"},
+      {bind({{GameKey::Up, {"I"}}, {GameKey::Down, {"K"}}}), Screen::MapSelect,
+       "Dravlens \u2014 Map selection: \u2190\u2192/I/K choose \u00b7 Enter/Tab play \u00b7 Backspace back"},
       {bind({{GameKey::Start, {"Keypad Enter", "Space"}}}), Screen::About, "Dravlens \u2014 About: Space back"},
       {bind({{GameKey::Start, {"Keypad Enter"}}}), Screen::About, "Dravlens \u2014 About: Enter back"},
       {bind({{GameKey::Start, {"Return"}}}), Screen::Battle,
