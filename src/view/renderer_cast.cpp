@@ -14,6 +14,7 @@
 
 #include "terrain/angle_tables.h"
 #include "terrain/terrain_maps.h"
+#include "view/cast_columns.h"
 #include "view/renderer.h"
 
 namespace {
@@ -23,6 +24,7 @@ constexpr int32_t kNoCell = -1;
 constexpr int kHighestGround = 255;
 // Distance steps up to kLongestFarLimit: 17 of 64, 188 of 128, 49 of 512, 263 of 1024.
 constexpr int kMaxSteps = 520;
+static_assert(kMaxSteps == kMaxColumnSteps);
 
 int32_t DistanceStep(int32_t d) { return d < 1000 ? 64 : d < 25000 ? 128 : d < 50000 ? 512 : 1024; }
 
@@ -181,10 +183,9 @@ struct RayState {
 };
 
 template <int W>
-void CastRays(const CameraRecord& camera, int32_t farLimit, const uint16_t* colourMap, const uint8_t* heightMap) {
+void CastRays(const CameraRecord& camera, int stepCount, const uint16_t* colourMap, const uint8_t* heightMap) {
   const int rays = ViewColumns(camera) / W;
   const int rows = ViewRows(camera);
-  const int stepCount = MakeSteps(camera, rays, farLimit);
   RayState state[kMaxRays];
   for (int i = 0; i < rays; ++i) state[i] = {rows, rows - 1, kNoCell};
   int first = 0, last = rays - 1;  // the rays still able to draw lie between these
@@ -225,23 +226,83 @@ void CastRays(const CameraRecord& camera, int32_t farLimit, const uint16_t* colo
     }
   }
 }
+
+// The steps in 32 bits for the cast ray by ray, or false when some sample of
+// some ray lies beyond them (an eye millions of world units off the map).
+bool MakeColumnSteps(int rays, int stepCount, ColumnSteps* columns) {
+  auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+  for (int k = 0; k < stepCount; ++k) {
+    const CastStep& s = Steps[k];
+    // Samples lie on a line: when both ends fit, every one between does.
+    const int64_t lastX = s.leftX + (rays - 1) * s.deltaX, lastY = s.leftY + (rays - 1) * s.deltaY;
+    if (!fits(s.leftX) || !fits(s.leftY) || !fits(lastX) || !fits(lastY)) return false;
+    // 32-bit products may wrap on the way: the samples themselves come out exact.
+    columns->leftX[k] = static_cast<int32_t>(s.leftX);
+    columns->leftY[k] = static_cast<int32_t>(s.leftY);
+    columns->deltaX[k] = static_cast<int32_t>(static_cast<uint64_t>(s.deltaX));
+    columns->deltaY[k] = static_cast<int32_t>(static_cast<uint64_t>(s.deltaY));
+    columns->base[k] = s.base;
+    columns->scale[k] = s.scale;
+    columns->d[k] = s.d;
+    columns->reach[k] = s.reach;
+  }
+  const int padded = (stepCount + kColumnBlock - 1) / kColumnBlock * kColumnBlock;
+  for (int k = stepCount; k < padded; ++k) {
+    columns->leftX[k] = columns->leftY[k] = columns->deltaX[k] = columns->deltaY[k] = 0;
+    columns->base[k] = 1 << 30;
+    columns->scale[k] = 0;
+    columns->d[k] = 0;
+    columns->reach[k] = 1 << 30;
+  }
+  columns->count = stepCount;
+  return true;
+}
+
+ColumnSteps TheColumnSteps;
+
+template <int W>
+void CastByDistance(const CameraRecord& camera, int32_t farLimit, const uint16_t* colourMap, const uint8_t* heightMap) {
+  CastRays<W>(camera, MakeSteps(camera, ViewColumns(camera) / W, farLimit), colourMap, heightMap);
+}
+
+template <int W>
+void CastFast(const CameraRecord& camera, int32_t farLimit, const uint16_t* colourMap, const uint8_t* heightMap) {
+  const int rays = ViewColumns(camera) / W;
+  const int stepCount = MakeSteps(camera, rays, farLimit);
+  if (ColumnCastAvailable() && MakeColumnSteps(rays, stepCount, &TheColumnSteps)) {
+    CastColumns(camera, W, TheColumnSteps, colourMap, heightMap);
+  } else {
+    CastRays<W>(camera, stepCount, colourMap, heightMap);
+  }
+}
+
+using FastCast = void (*)(const CameraRecord&, int32_t, const uint16_t*, const uint8_t*);
+
+// The cast for 2, 4 or 6 columns per ray, or null for any other width.
+FastCast CastFor(int columnsPerRay, FastCast two, FastCast four, FastCast six) {
+  return columnsPerRay == 2 ? two : columnsPerRay == 4 ? four : columnsPerRay == 6 ? six : nullptr;
+}
+
+void CastWith(FastCast cast, const CameraRecord& camera, int columnsPerRay, int32_t farLimit,
+              const uint16_t* colourMap, const uint8_t* heightMap) {
+  std::fill_n(camera.depthBuffer, kViewPixels, kNoDepth);
+  farLimit = std::min(farLimit, kLongestFarLimit);
+  if (cast) {
+    cast(camera, farLimit, colourMap, heightMap);
+  } else {
+    CastLandscapePlain(camera, columnsPerRay, farLimit, colourMap, heightMap);
+  }
+}
 }  // namespace
 
 void CastLandscape(const CameraRecord& camera, int columnsPerRay, int32_t farLimit, const uint16_t* colourMap,
                    const uint8_t* heightMap) {
-  std::fill_n(camera.depthBuffer, kViewPixels, kNoDepth);
-  farLimit = std::min(farLimit, kLongestFarLimit);
-  switch (columnsPerRay) {
-    case 2:
-      CastRays<2>(camera, farLimit, colourMap, heightMap);
-      break;
-    case 4:
-      CastRays<4>(camera, farLimit, colourMap, heightMap);
-      break;
-    case 6:
-      CastRays<6>(camera, farLimit, colourMap, heightMap);
-      break;
-    default:
-      CastLandscapePlain(camera, columnsPerRay, farLimit, colourMap, heightMap);
-  }
+  CastWith(CastFor(columnsPerRay, CastFast<2>, CastFast<4>, CastFast<6>), camera, columnsPerRay, farLimit, colourMap,
+           heightMap);
+}
+
+void CastLandscapeByDistance(const CameraRecord& camera, int columnsPerRay, int32_t farLimit,
+                             const uint16_t* colourMap, const uint8_t* heightMap) {
+  CastWith(CastFor(columnsPerRay, CastByDistance<2>, CastByDistance<4>, CastByDistance<6>), camera, columnsPerRay,
+           farLimit, colourMap, heightMap);
 }

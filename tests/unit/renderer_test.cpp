@@ -79,7 +79,7 @@ class RendererTest : public ::testing::Test {
 };
 
 using CastFunction = void (*)(const CameraRecord&, int, int32_t, const uint16_t*, const uint8_t*);
-const CastFunction kBothCasts[] = {CastLandscapePlain, CastLandscape};
+const CastFunction kBothCasts[] = {CastLandscapePlain, CastLandscape, CastLandscapeByDistance};
 
 TEST_F(RendererTest, TheSkyFillsTheRowsDownToTheHorizon) {
   Camera.horizon = -200;  // horizon row 80: screen rows 0 ... 80 show image rows 47 ... 127
@@ -468,7 +468,7 @@ std::vector<CameraRecord> TestCameras() {
   return cameras;
 }
 
-TEST_F(RendererTest, TheFastCastDrawsExactlyThePlainOne) {
+TEST_F(RendererTest, TheFastCastsDrawExactlyThePlainOne) {
   std::vector<uint16_t> plainPixels(kViewPixels), fastPixels(kViewPixels);
   std::vector<uint32_t> plainDepths(kViewPixels), fastDepths(kViewPixels);
   int casts = 0, withLandscape = 0;
@@ -479,16 +479,19 @@ TEST_F(RendererTest, TheFastCastDrawsExactlyThePlainOne) {
         const int32_t far = cameraIndex % 3 == 0 ? FarLimit(columns / 2 - 1) : INT_MAX;
         const std::string what = std::string(map.name) + ", camera " + std::to_string(cameraIndex) + ", " +
                                  std::to_string(columns) + " columns";
-        std::fill(plainPixels.begin(), plainPixels.end(), kEmptyPixel);
-        std::fill(fastPixels.begin(), fastPixels.end(), kEmptyPixel);
+        // The sky's pixels stand in the view before the cast and must survive it.
+        for (int i = 0; i < kViewPixels; ++i) plainPixels[i] = static_cast<uint16_t>(i % 7 == 0 ? kEmptyPixel : i);
         camera.pixels = plainPixels.data();
         camera.depthBuffer = plainDepths.data();
         CastLandscapePlain(camera, columns, far, map.colours.data(), map.heights.data());
-        camera.pixels = fastPixels.data();
-        camera.depthBuffer = fastDepths.data();
-        CastLandscape(camera, columns, far, map.colours.data(), map.heights.data());
-        ASSERT_EQ(plainPixels, fastPixels) << what;
-        ASSERT_EQ(plainDepths, fastDepths) << what;
+        for (CastFunction fast : {CastLandscape, CastLandscapeByDistance}) {
+          for (int i = 0; i < kViewPixels; ++i) fastPixels[i] = static_cast<uint16_t>(i % 7 == 0 ? kEmptyPixel : i);
+          camera.pixels = fastPixels.data();
+          camera.depthBuffer = fastDepths.data();
+          fast(camera, columns, far, map.colours.data(), map.heights.data());
+          ASSERT_EQ(plainPixels, fastPixels) << what << (fast == CastLandscape ? "" : ", by distance");
+          ASSERT_EQ(plainDepths, fastDepths) << what << (fast == CastLandscape ? "" : ", by distance");
+        }
         ++casts;
         withLandscape += std::count(plainDepths.begin(), plainDepths.end(), kNoDepth) < kViewPixels;
       }
