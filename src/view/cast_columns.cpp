@@ -46,6 +46,7 @@ struct alignas(32) BlockLanes {
   int32_t top[kColumnBlock];
   int32_t cells[kLanes + kColumnBlock];  // step k at kLanes + k, the cell before the block just before it
   int32_t height[kColumnBlock];
+  uint32_t offMap;  // a bit for each step off the map
   int32_t* cell() { return cells + kLanes; }
   const int32_t* cell() const { return cells + kLanes; }
 };
@@ -56,13 +57,13 @@ VECTOR_CODE inline void Store(void* p, __m256i v) { _mm256_storeu_si256(reinterp
 // The span between the ray's bottom and row t: the colour of the cell
 // sampled before (or, on sea, nothing), eight rows at a time downward from
 // writeRow, spilling over the rows above.
-VECTOR_CODE inline void Rise(OwnColumn* column, const uint16_t* colourMap, Ray* ray, int32_t t, int32_t previousCell,
+VECTOR_CODE inline void Rise(OwnColumn* column, int32_t previousColour, Ray* ray, int32_t t, int32_t previousCell,
                              int32_t h, int32_t d) {
   if (previousCell == kNoCell) {
     ray->writeRow = t;  // the first sample on the map only marks the row
   } else {
     const int rows = ray->bottom - t;
-    const __m256i colour = _mm256_set1_epi32(colourMap[previousCell]);
+    const __m256i colour = _mm256_set1_epi32(previousColour);
     const __m256i depth = _mm256_set1_epi32(h != 0 ? d : static_cast<int32_t>(kNoDepth));
     int row = ray->writeRow + kSpill - (kLanes - 1);
     Store(column->colour + row, colour);
@@ -90,7 +91,8 @@ VECTOR_CODE bool TakeBlockInTurn(OwnColumn* column, const uint16_t* colourMap, c
     }
     if (cell == ray->lastCell) continue;
     if (lanes.top[j] < ray->bottom) {
-      Rise(column, colourMap, ray, lanes.top[j], ray->lastCell, lanes.height[j], steps.d[k0 + j]);
+      const int32_t colour = ray->lastCell == kNoCell ? 0 : colourMap[ray->lastCell];
+      Rise(column, colour, ray, lanes.top[j], ray->lastCell, lanes.height[j], steps.d[k0 + j]);
     }
     ray->lastCell = cell;
   }
@@ -153,22 +155,29 @@ VECTOR_CODE inline int RisingLanes(const int32_t* tops, __m256i* bottom) {
   return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(before, top)));
 }
 
-// Steps k0 ... k0 + 31 of ray i into `lanes`. Returns the mask of the steps
-// where the ray rises above its bottom, or -1 when the block has to be taken
-// in turn (the ray leaves the map in it).
-VECTOR_CODE int64_t SampleBlock(const ColumnSteps& steps, const uint8_t* heightMap, int k0, int i, const Ray& ray,
-                                int rows, BlockLanes* lanes) {
+// Samples steps k0 ... k0 + 31 of ray i into `lanes`, after a step on
+// `cellBefore`; keeps in the lanes which of them lie off the map.
+VECTOR_CODE void SampleBlock(const ColumnSteps& steps, const uint8_t* heightMap, int k0, int i, int32_t cellBefore,
+                             BlockLanes* lanes) {
   const __m256i ray32 = _mm256_set1_epi32(i);
-  lanes->cell()[-1] = ray.lastCell;
-  __m256i cells = _mm256_set1_epi32(ray.lastCell);
+  lanes->cell()[-1] = cellBefore;
+  __m256i cells = _mm256_set1_epi32(cellBefore);
   int offMap = 0;
   for (int at = 0; at < kColumnBlock; at += kLanes) {
-    offMap |= SampleLanes(steps, heightMap, k0 + at, ray32, lanes, at, &cells);
+    offMap |= SampleLanes(steps, heightMap, k0 + at, ray32, lanes, at, &cells) << at;
   }
+  lanes->offMap = offMap;
+}
+
+// The mask of the sampled steps where the ray rises above its bottom, or -1
+// when the block has to be taken in turn (the ray leaves the map in it).
+VECTOR_CODE int64_t RisingSteps(const BlockLanes& lanes, const Ray& ray, int rows) {
   __m256i bottom = _mm256_set1_epi32(ray.bottom);
   uint32_t rises = 0;
-  for (int at = 0; at < kColumnBlock; at += kLanes) rises |= static_cast<uint32_t>(RisingLanes(lanes->top + at, &bottom)) << at;
-  if (offMap != 0 && (ray.bottom < rows || rises != 0)) return -1;
+  for (int at = 0; at < kColumnBlock; at += kLanes) {
+    rises |= static_cast<uint32_t>(RisingLanes(lanes.top + at, &bottom)) << at;
+  }
+  if (lanes.offMap != 0 && (ray.bottom < rows || rises != 0)) return -1;
   return rises;
 }
 
@@ -203,20 +212,32 @@ VECTOR_CODE void ClearColumn(OwnColumn* column) {
 VECTOR_CODE int CastRay(const ColumnSteps& steps, const uint16_t* colourMap, const uint8_t* heightMap, int i, int rows,
                         OwnColumn* column) {
   Ray ray = {rows, rows - 1, kNoCell};
-  BlockLanes lanes;
-  for (int k0 = 0; k0 < steps.count; k0 += kColumnBlock) {
+  BlockLanes lanes[2];
+  if (steps.count > 0) SampleBlock(steps, heightMap, 0, i, kNoCell, &lanes[0]);
+  for (int k0 = 0, b = 0; k0 < steps.count; k0 += kColumnBlock, b ^= 1) {
     if (ray.bottom <= steps.reach[k0]) break;  // nothing the map holds would show on it any more
-    const int64_t rises = SampleBlock(steps, heightMap, k0, i, ray, rows, &lanes);
+    const BlockLanes& block = lanes[b];
+    // The next block is sampled first, so that its reads are under way
+    // while this one's rises are drawn.
+    if (k0 + kColumnBlock < steps.count) {
+      SampleBlock(steps, heightMap, k0 + kColumnBlock, i, block.cell()[kColumnBlock - 1], &lanes[b ^ 1]);
+    }
+    const int64_t rises = RisingSteps(block, ray, rows);
     if (rises < 0) {
-      if (!TakeBlockInTurn(column, colourMap, steps, k0, lanes, rows, &ray)) break;
+      if (!TakeBlockInTurn(column, colourMap, steps, k0, block, rows, &ray)) break;
       continue;
+    }
+    int32_t colours[kColumnBlock];
+    for (uint32_t left = static_cast<uint32_t>(rises); left != 0; left &= left - 1) {
+      const int j = __builtin_ctz(left);
+      const int32_t before = block.cell()[j - 1];
+      colours[j] = before == kNoCell ? 0 : colourMap[before];
     }
     for (uint32_t left = static_cast<uint32_t>(rises); left != 0; left &= left - 1) {
       const int j = __builtin_ctz(left);
-      Rise(column, colourMap, &ray, lanes.top[j], lanes.cell()[j - 1], lanes.height[j],
-           steps.d[k0 + j]);
+      Rise(column, colours[j], &ray, block.top[j], block.cell()[j - 1], block.height[j], steps.d[k0 + j]);
     }
-    ray.lastCell = lanes.cell()[kColumnBlock - 1];
+    ray.lastCell = block.cell()[kColumnBlock - 1];
   }
   return ray.writeRow + 1;
 }
