@@ -31,24 +31,11 @@ struct alignas(32) OwnColumn {
   uint32_t depth[kSpill + kViewSize];
 };
 
-// Where a ray stands: the lowest row it drew so far (its bottom), the row it
-// writes next, and the cell of its last sample.
+// Where a ray stands in its own column: the lowest row it drew so far (its
+// bottom) and the row it writes next.
 struct Ray {
   int32_t bottom;
   int32_t writeRow;
-  int32_t lastCell;
-};
-
-// One block of steps as lanes: the top each sample draws to (clamped at row
-// 0) where it is on a new cell of the map, else INT32_MAX; its cell
-// (kNoCell off the map), after the cell before the block; its height.
-struct alignas(32) BlockLanes {
-  int32_t top[kColumnBlock];
-  int32_t cells[kLanes + kColumnBlock];  // step k at kLanes + k, the cell before the block just before it
-  int32_t height[kColumnBlock];
-  uint32_t offMap;  // a bit for each step off the map
-  int32_t* cell() { return cells + kLanes; }
-  const int32_t* cell() const { return cells + kLanes; }
 };
 
 VECTOR_CODE inline __m256i Load(const int32_t* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
@@ -78,35 +65,6 @@ VECTOR_CODE inline void Rise(OwnColumn* column, int32_t previousColour, Ray* ray
   ray->bottom = t;
 }
 
-// The block one sample at a time, exactly as the cast by distance takes it;
-// for blocks where the ray leaves the map. Returns whether the ray goes on.
-VECTOR_CODE bool TakeBlockInTurn(OwnColumn* column, const uint16_t* colourMap, const ColumnSteps& steps, int k0,
-                                 const BlockLanes& lanes, int rows, Ray* ray) {
-  for (int j = 0; j < kColumnBlock && k0 + j < steps.count; ++j) {
-    const int32_t cell = lanes.cell()[j];
-    if (cell == kNoCell) {
-      if (ray->bottom < rows) return false;  // it met the map and has left it
-      ray->lastCell = kNoCell;
-      continue;
-    }
-    if (cell == ray->lastCell) continue;
-    if (lanes.top[j] < ray->bottom) {
-      const int32_t colour = ray->lastCell == kNoCell ? 0 : colourMap[ray->lastCell];
-      Rise(column, colour, ray, lanes.top[j], ray->lastCell, lanes.height[j], steps.d[k0 + j]);
-    }
-    ray->lastCell = cell;
-  }
-  return true;
-}
-
-// Lane k takes lane k - by (lanes below by keep lane 0).
-VECTOR_CODE inline __m256i FromLaneBefore(__m256i v, int by) {
-  const __m256i index = by == 1   ? _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6)
-                        : by == 2 ? _mm256_setr_epi32(0, 0, 0, 1, 2, 3, 4, 5)
-                                  : _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 2, 3);
-  return _mm256_permutevar8x32_epi32(v, index);
-}
-
 // The heights of eight cells, read as the aligned 32-bit words that hold
 // them, so that no read passes the map's last cell.
 VECTOR_CODE inline __m256i HeightsOf(const uint8_t* heightMap, __m256i cell) {
@@ -117,68 +75,103 @@ VECTOR_CODE inline __m256i HeightsOf(const uint8_t* heightMap, __m256i cell) {
   return _mm256_and_si256(_mm256_srlv_epi32(words, shift), _mm256_set1_epi32(255));
 }
 
-// Samples steps k ... k + 7 of ray i into the lanes at `at`, where `cells`
-// holds the cells of the eight steps before (and then these); returns the
-// mask of those off the map.
-VECTOR_CODE inline int SampleLanes(const ColumnSteps& steps, const uint8_t* heightMap, int k, __m256i ray32,
-                                   BlockLanes* lanes, int at, __m256i* cells) {
-  const __m256i x = _mm256_add_epi32(Load(steps.leftX + k), _mm256_mullo_epi32(ray32, Load(steps.deltaX + k)));
-  const __m256i y = _mm256_add_epi32(Load(steps.leftY + k), _mm256_mullo_epi32(ray32, Load(steps.deltaY + k)));
+constexpr int32_t kSeaFlag = 1 << 16;  // on a recorded top: the sample is sea
+
+// What eight rays in step did at every step: a bit for each ray that rose
+// above its bottom, and for each ray the top it rose to (with kSeaFlag on
+// sea) and the cell it sampled at the step before.
+struct alignas(32) GroupRecord {
+  int32_t top[kMaxColumnSteps + kColumnBlock][kLanes];
+  int32_t previous[kMaxColumnSteps + kColumnBlock][kLanes];
+  alignas(32) uint8_t rises[kMaxColumnSteps + kColumnBlock];
+};
+
+GroupRecord Record;
+
+// The eight rays of a group side by side, one in each lane.
+struct Lanes {
+  __m256i bottom;  // 0 for a lane with no ray
+  __m256i cell;    // of the last sample, kNoCell off the map
+};
+
+// left + i * delta as the vector unit works it out: wrapping in 32 bits.
+VECTOR_CODE inline int32_t Along(int32_t left, int i, int32_t delta) {
+  return static_cast<int32_t>(static_cast<uint32_t>(left) + static_cast<uint32_t>(i) * static_cast<uint32_t>(delta));
+}
+
+// Step k of rays first ... first + 7: samples the map, lowers the bottoms of
+// the rays that rise and records what they rose to.
+VECTOR_CODE inline void TakeStep(const ColumnSteps& steps, const uint8_t* heightMap, int k, int first, __m256i rows,
+                                 Lanes* lanes) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i x = _mm256_add_epi32(_mm256_set1_epi32(Along(steps.leftX[k], first, steps.deltaX[k])),
+                                     _mm256_mullo_epi32(lane, _mm256_set1_epi32(steps.deltaX[k])));
+  const __m256i y = _mm256_add_epi32(_mm256_set1_epi32(Along(steps.leftY[k], first, steps.deltaY[k])),
+                                     _mm256_mullo_epi32(lane, _mm256_set1_epi32(steps.deltaY[k])));
   const __m256i farther = _mm256_max_epu32(x, y);
   const __m256i onMap = _mm256_cmpeq_epi32(_mm256_min_epu32(farther, _mm256_set1_epi32(kMapEdge)), farther);
   const __m256i cellOnMap =
       _mm256_and_si256(_mm256_add_epi32(_mm256_srli_epi32(x, 18), _mm256_slli_epi32(_mm256_srli_epi32(y, 18), 9)), onMap);
   const __m256i h = HeightsOf(heightMap, cellOnMap);
-  const __m256i scaled = _mm256_srai_epi32(_mm256_mullo_epi32(h, Load(steps.scale + k)), 9);
-  const __m256i top = _mm256_max_epi32(_mm256_sub_epi32(Load(steps.base + k), scaled), _mm256_setzero_si256());
+  const __m256i scaled = _mm256_srai_epi32(_mm256_mullo_epi32(h, _mm256_set1_epi32(steps.scale[k])), 9);
+  const __m256i top = _mm256_max_epi32(_mm256_sub_epi32(_mm256_set1_epi32(steps.base[k]), scaled), _mm256_setzero_si256());
   const __m256i cell = _mm256_or_si256(cellOnMap, _mm256_xor_si256(onMap, _mm256_set1_epi32(-1)));
-  const __m256i rotate = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
-  const __m256i previous = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(cell, rotate),
-                                              _mm256_permutevar8x32_epi32(*cells, rotate), 1);
-  *cells = cell;
-  Store(lanes->cell() + at, cell);
-  Store(lanes->height + at, h);
-  const __m256i fresh = _mm256_andnot_si256(_mm256_cmpeq_epi32(cell, previous), onMap);
-  Store(lanes->top + at, _mm256_blendv_epi8(_mm256_set1_epi32(INT32_MAX), top, fresh));
-  return ~_mm256_movemask_ps(_mm256_castsi256_ps(onMap)) & 0xFF;
+  const __m256i fresh = _mm256_andnot_si256(_mm256_cmpeq_epi32(cell, lanes->cell), onMap);
+  const __m256i rise = _mm256_and_si256(fresh, _mm256_cmpgt_epi32(lanes->bottom, top));
+  Record.rises[k] = static_cast<uint8_t>(_mm256_movemask_ps(_mm256_castsi256_ps(rise)));
+  const __m256i sea = _mm256_and_si256(_mm256_cmpeq_epi32(h, _mm256_setzero_si256()), _mm256_set1_epi32(kSeaFlag));
+  Store(Record.top[k], _mm256_or_si256(top, sea));
+  Store(Record.previous[k], lanes->cell);
+  // A ray that met the map and leaves it ends (its bottom drops to 0).
+  const __m256i leaves = _mm256_andnot_si256(onMap, _mm256_cmpgt_epi32(rows, lanes->bottom));
+  const __m256i lowered = _mm256_blendv_epi8(lanes->bottom, top, rise);
+  lanes->bottom = _mm256_andnot_si256(leaves, lowered);
+  lanes->cell = cell;
 }
 
-// Of eight tops, those lower than every top before them and than `bottom`
-// (a mask), and `bottom` lowered to the lowest.
-VECTOR_CODE inline int RisingLanes(const int32_t* tops, __m256i* bottom) {
-  const __m256i top = Load(tops);
-  __m256i lowest = _mm256_min_epi32(top, FromLaneBefore(top, 1));
-  lowest = _mm256_min_epi32(lowest, FromLaneBefore(lowest, 2));
-  lowest = _mm256_min_epi32(_mm256_min_epi32(lowest, FromLaneBefore(lowest, 4)), *bottom);
-  const __m256i before = _mm256_blend_epi32(FromLaneBefore(lowest, 1), *bottom, 1);
-  *bottom = _mm256_permutevar8x32_epi32(lowest, _mm256_set1_epi32(kLanes - 1));
-  return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(before, top)));
-}
-
-// Samples steps k0 ... k0 + 31 of ray i into `lanes`, after a step on
-// `cellBefore`; keeps in the lanes which of them lie off the map.
-VECTOR_CODE void SampleBlock(const ColumnSteps& steps, const uint8_t* heightMap, int k0, int i, int32_t cellBefore,
-                             BlockLanes* lanes) {
-  const __m256i ray32 = _mm256_set1_epi32(i);
-  lanes->cell()[-1] = cellBefore;
-  __m256i cells = _mm256_set1_epi32(cellBefore);
-  int offMap = 0;
-  for (int at = 0; at < kColumnBlock; at += kLanes) {
-    offMap |= SampleLanes(steps, heightMap, k0 + at, ray32, lanes, at, &cells) << at;
+// Walks rays first ... first + count - 1 over the steps together, as long as
+// one of them can still rise; returns how many steps were taken.
+VECTOR_CODE int TakeSteps(const ColumnSteps& steps, const uint8_t* heightMap, int first, int count, int rows) {
+  const __m256i rowCount = _mm256_set1_epi32(rows);
+  Lanes lanes;
+  const __m256i present = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  lanes.bottom = _mm256_blendv_epi8(_mm256_setzero_si256(), rowCount, present);
+  lanes.cell = _mm256_set1_epi32(kNoCell);
+  int k = 0;
+  for (; k < steps.count; ++k) {
+    // Nothing the map holds would show on any of them any more.
+    if ((k & 7) == 0 && _mm256_movemask_ps(_mm256_castsi256_ps(
+                            _mm256_cmpgt_epi32(lanes.bottom, _mm256_set1_epi32(steps.reach[k])))) == 0) {
+      break;
+    }
+    TakeStep(steps, heightMap, k, first, rowCount, &lanes);
   }
-  lanes->offMap = offMap;
+  return k;
 }
 
-// The mask of the sampled steps where the ray rises above its bottom, or -1
-// when the block has to be taken in turn (the ray leaves the map in it).
-VECTOR_CODE int64_t RisingSteps(const BlockLanes& lanes, const Ray& ray, int rows) {
-  __m256i bottom = _mm256_set1_epi32(ray.bottom);
-  uint32_t rises = 0;
-  for (int at = 0; at < kColumnBlock; at += kLanes) {
-    rises |= static_cast<uint32_t>(RisingLanes(lanes.top + at, &bottom)) << at;
+// Draws the recorded rises of lane l over steps 0 ... taken - 1 into its
+// column; returns the highest row it drew.
+VECTOR_CODE int DrawLane(const ColumnSteps& steps, const uint16_t* colourMap, int l, int taken, int rows,
+                         OwnColumn* column) {
+  Ray ray = {rows, rows - 1};
+  for (int k0 = 0; k0 < taken; k0 += kColumnBlock) {
+    const __m256i masks = _mm256_load_si256(reinterpret_cast<const __m256i*>(Record.rises + k0));
+    uint32_t rises = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(masks, 7 - l)));
+    if (taken - k0 < kColumnBlock) rises &= (1u << (taken - k0)) - 1;
+    int32_t colours[kColumnBlock];
+    for (uint32_t left = rises; left != 0; left &= left - 1) {
+      const int j = __builtin_ctz(left);
+      const int32_t before = Record.previous[k0 + j][l];
+      colours[j] = before == kNoCell ? 0 : colourMap[before];
+    }
+    for (uint32_t left = rises; left != 0; left &= left - 1) {
+      const int j = __builtin_ctz(left);
+      const int32_t top = Record.top[k0 + j][l];
+      Rise(column, colours[j], &ray, top & (kSeaFlag - 1), Record.previous[k0 + j][l], (top & kSeaFlag) == 0,
+           steps.d[k0 + j]);
+    }
   }
-  if (lanes.offMap != 0 && (ray.bottom < rows || rises != 0)) return -1;
-  return rises;
+  return ray.writeRow + 1;
 }
 
 // Copies rows from..rows-1 of the ray's column into the view, W columns wide.
@@ -206,42 +199,6 @@ VECTOR_CODE void PutColumn(const OwnColumn& column, int from, int rows, uint16_t
 VECTOR_CODE void ClearColumn(OwnColumn* column) {
   for (int r = 0; r < kSpill + kViewSize; r += kLanes) Store(column->depth + r, _mm256_set1_epi32(-1));
 }
-
-// Casts ray i into its column; returns the highest row it drew (rows above
-// it hold spilt spans, not the view).
-VECTOR_CODE int CastRay(const ColumnSteps& steps, const uint16_t* colourMap, const uint8_t* heightMap, int i, int rows,
-                        OwnColumn* column) {
-  Ray ray = {rows, rows - 1, kNoCell};
-  BlockLanes lanes[2];
-  if (steps.count > 0) SampleBlock(steps, heightMap, 0, i, kNoCell, &lanes[0]);
-  for (int k0 = 0, b = 0; k0 < steps.count; k0 += kColumnBlock, b ^= 1) {
-    if (ray.bottom <= steps.reach[k0]) break;  // nothing the map holds would show on it any more
-    const BlockLanes& block = lanes[b];
-    // The next block is sampled first, so that its reads are under way
-    // while this one's rises are drawn.
-    if (k0 + kColumnBlock < steps.count) {
-      SampleBlock(steps, heightMap, k0 + kColumnBlock, i, block.cell()[kColumnBlock - 1], &lanes[b ^ 1]);
-    }
-    const int64_t rises = RisingSteps(block, ray, rows);
-    if (rises < 0) {
-      if (!TakeBlockInTurn(column, colourMap, steps, k0, block, rows, &ray)) break;
-      continue;
-    }
-    int32_t colours[kColumnBlock];
-    for (uint32_t left = static_cast<uint32_t>(rises); left != 0; left &= left - 1) {
-      const int j = __builtin_ctz(left);
-      const int32_t before = block.cell()[j - 1];
-      colours[j] = before == kNoCell ? 0 : colourMap[before];
-    }
-    for (uint32_t left = static_cast<uint32_t>(rises); left != 0; left &= left - 1) {
-      const int j = __builtin_ctz(left);
-      Rise(column, colours[j], &ray, block.top[j], block.cell()[j - 1], block.height[j], steps.d[k0 + j]);
-    }
-    ray.lastCell = block.cell()[kColumnBlock - 1];
-  }
-  return ray.writeRow + 1;
-}
-
 // Rows 0 ... 7 of eight columns become eight rows of the eight columns.
 VECTOR_CODE inline void Transpose(__m256i v[kLanes]) {
   __m256i t[kLanes], u[kLanes];
@@ -314,22 +271,22 @@ VECTOR_CODE void CastAllRays(const CameraRecord& camera, const ColumnSteps& step
   const int rays = ViewColumns(camera) / W;
   const int rows = ViewRows(camera);
   OwnColumn columns[kLanes];
-  const bool inGroups = rows >= kLanes;
   for (int g = 0; g < rays; g += kLanes) {
-    const int groupRays = !inGroups || rays - g < kLanes ? 1 : kLanes;
+    const int count = rays - g < kLanes ? rays - g : kLanes;
+    const int taken = TakeSteps(steps, heightMap, g, count, rows);
     int from = rows;
-    for (int j = 0; j < groupRays; ++j) {
-      OwnColumn& column = columns[j];
-      ClearColumn(&column);
-      const int highest = CastRay(steps, colourMap, heightMap, g + j, rows, &column);
-      Store(column.depth + highest + kSpill - kLanes, _mm256_set1_epi32(-1));  // wipe what spilt above
+    for (int l = 0; l < count; ++l) {
+      ClearColumn(&columns[l]);
+      const int highest = DrawLane(steps, colourMap, l, taken, rows, &columns[l]);
+      Store(columns[l].depth + highest + kSpill - kLanes, _mm256_set1_epi32(-1));  // wipe what spilt above
       from = highest < from ? highest : from;
     }
-    if (groupRays == kLanes) {
-      PutGroup<W>(columns, from, rows, camera.pixels + W * g, camera.depthBuffer + W * g);
+    uint16_t* pixels = camera.pixels + W * g;
+    uint32_t* depths = camera.depthBuffer + W * g;
+    if (count == kLanes && rows >= kLanes) {
+      PutGroup<W>(columns, from, rows, pixels, depths);
     } else {
-      PutColumn<W>(columns[0], from, rows, camera.pixels + W * g, camera.depthBuffer + W * g);
-      g += 1 - kLanes;
+      for (int l = 0; l < count; ++l) PutColumn<W>(columns[l], from, rows, pixels + W * l, depths + W * l);
     }
   }
 }
