@@ -227,34 +227,52 @@ void CastRays(const CameraRecord& camera, int stepCount, const uint16_t* colourM
   }
 }
 
-// The steps in 32 bits for the cast ray by ray, or false when some sample of
-// some ray lies beyond them (an eye millions of world units off the map).
-bool MakeColumnSteps(int rays, int stepCount, ColumnSteps* columns) {
+// The steps in 32 bits for the cast ray by ray, worked out as MakeSteps
+// does; false when some sample of some ray lies beyond 32 bits (an eye
+// millions of world units off the map).
+bool MakeColumnSteps(const CameraRecord& camera, int rays, int32_t farLimit, ColumnSteps* columns) {
+  const int64_t spread = 1024 / rays;
+  const int64_t eyeTerm = int64_t{camera.eyeHeight} * 1024;
+  const bool narrow = eyeTerm >= INT32_MIN && eyeTerm <= INT32_MAX;
   auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
-  for (int k = 0; k < stepCount; ++k) {
-    const CastStep& s = Steps[k];
+  Edges edges = StartEdges(camera);
+  int count = 0;
+  for (int32_t d = -63; d <= farLimit && count < kMaxSteps; ++count) {
+    const int32_t step = DistanceStep(d);
+    Advance(&edges, step);
+    d += step;
+    const int64_t deltaX = (spread * (edges.rightX - edges.leftX)) >> 10;
+    const int64_t deltaY = (spread * (edges.rightY - edges.leftY)) >> 10;
     // Samples lie on a line: when both ends fit, every one between does.
-    const int64_t lastX = s.leftX + (rays - 1) * s.deltaX, lastY = s.leftY + (rays - 1) * s.deltaY;
-    if (!fits(s.leftX) || !fits(s.leftY) || !fits(lastX) || !fits(lastY)) return false;
+    if (!fits(edges.leftX) || !fits(edges.leftY) || !fits(edges.leftX + (rays - 1) * deltaX) ||
+        !fits(edges.leftY + (rays - 1) * deltaY)) {
+      return false;
+    }
+    // In double the quotient of two 32-bit integers truncates to the integer one.
+    const int64_t eyeRow = narrow ? static_cast<int64_t>(static_cast<double>(eyeTerm) / d) : eyeTerm / d;
+    columns->d[count] = d;
+    columns->base[count] = static_cast<int32_t>(std::clamp<int64_t>(eyeRow - camera.horizon - 120, -(1 << 30), 1 << 30));
+    columns->scale[count] = ReciprocalTable[d >> 6];
+    columns->leftX[count] = static_cast<int32_t>(edges.leftX);
+    columns->leftY[count] = static_cast<int32_t>(edges.leftY);
     // 32-bit products may wrap on the way: the samples themselves come out exact.
-    columns->leftX[k] = static_cast<int32_t>(s.leftX);
-    columns->leftY[k] = static_cast<int32_t>(s.leftY);
-    columns->deltaX[k] = static_cast<int32_t>(static_cast<uint64_t>(s.deltaX));
-    columns->deltaY[k] = static_cast<int32_t>(static_cast<uint64_t>(s.deltaY));
-    columns->base[k] = s.base;
-    columns->scale[k] = s.scale;
-    columns->d[k] = s.d;
-    columns->reach[k] = s.reach;
+    columns->deltaX[count] = static_cast<int32_t>(static_cast<uint64_t>(deltaX));
+    columns->deltaY[count] = static_cast<int32_t>(static_cast<uint64_t>(deltaY));
   }
-  const int padded = (stepCount + kColumnBlock - 1) / kColumnBlock * kColumnBlock;
-  for (int k = stepCount; k < padded; ++k) {
+  int32_t reach = 1 << 30;
+  for (int k = count - 1; k >= 0; --k) {
+    reach = std::min(reach, std::max(columns->base[k] - ((kHighestGround * columns->scale[k]) >> 9), 0));
+    columns->reach[k] = reach;
+  }
+  const int padded = (count + kColumnBlock - 1) / kColumnBlock * kColumnBlock;
+  for (int k = count; k < padded; ++k) {
     columns->leftX[k] = columns->leftY[k] = columns->deltaX[k] = columns->deltaY[k] = 0;
     columns->base[k] = 1 << 30;
     columns->scale[k] = 0;
     columns->d[k] = 0;
     columns->reach[k] = 1 << 30;
   }
-  columns->count = stepCount;
+  columns->count = count;
   return true;
 }
 
@@ -268,11 +286,10 @@ void CastByDistance(const CameraRecord& camera, int32_t farLimit, const uint16_t
 template <int W>
 void CastFast(const CameraRecord& camera, int32_t farLimit, const uint16_t* colourMap, const uint8_t* heightMap) {
   const int rays = ViewColumns(camera) / W;
-  const int stepCount = MakeSteps(camera, rays, farLimit);
-  if (ColumnCastAvailable() && MakeColumnSteps(rays, stepCount, &TheColumnSteps)) {
+  if (ColumnCastAvailable() && MakeColumnSteps(camera, rays, farLimit, &TheColumnSteps)) {
     CastColumns(camera, W, TheColumnSteps, colourMap, heightMap);
   } else {
-    CastRays<W>(camera, stepCount, colourMap, heightMap);
+    CastRays<W>(camera, MakeSteps(camera, rays, farLimit), colourMap, heightMap);
   }
 }
 
