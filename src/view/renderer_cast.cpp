@@ -3,12 +3,14 @@
 // the line between them and draws the span its sample rises above the
 // previous top, in the colour of the cell sampled before it.
 //
-// CastLandscapePlain is the cast as the game was written. CastLandscape gives
-// the same pixels and depths in about half the time: the distance steps are
+// CastLandscapePlain is the cast as the game was written. The cast by
+// distance gives the same pixels and depths faster: the distance steps are
 // worked out once into a table, neighbouring rays step from one sample to the
 // next by one addition, and a ray is dropped as soon as no height the map can
 // hold would show on it any more (which changes nothing: it would never draw
 // again). Only the rays between the first and the last such ray are visited.
+// CastLandscape runs the column cast (view/cast_columns.h) where the
+// processor has AVX2, and the cast by distance elsewhere.
 #include <algorithm>
 #include <climits>
 

@@ -10,7 +10,9 @@
 #include "core/settings.h"
 #include "shell/buffers.h"
 #include "terrain/angle_tables.h"
+#include "terrain/heights.h"
 #include "terrain/landscape_images.h"
+#include "terrain/map_record.h"
 #include "terrain/terrain_maps.h"
 #include "view/camera.h"
 #include "view/renderer.h"
@@ -437,6 +439,17 @@ std::vector<TestMap> TestMaps() {
   make("blocks", [](int x, int y) { return (x / 16 + y / 16) % 2 ? 0 : 200; });
   make("highland", [](int, int) { return 255; });
   make("one ridge", [](int x, int) { return x == 256 ? 180 : 0; });
+  // A landscape as a battle builds it: smooth islands out of a coarse record.
+  MapRecord record = {};
+  for (int y = 0; y < kRecordSize; ++y) {
+    for (int x = 0; x < kRecordSize; ++x) {
+      const double h = 150 - 6 * std::hypot(x - 30, y - 34) + 40 * std::sin(x * 0.5) * std::cos(y * 0.37);
+      record.heights[x + kRecordSize * y] = static_cast<uint8_t>(std::clamp(h, 0.0, 255.0));
+    }
+  }
+  BuildHeights(record);
+  const std::vector<uint8_t> built(HeightMap, HeightMap + kMapCells);
+  make("built islands", [&](int x, int y) { return built[x + kMapSize * y]; });
   return maps;
 }
 
@@ -465,6 +478,18 @@ std::vector<CameraRecord> TestCameras() {
   }
   cameras[cameras.size() - 1].viewWidth = 100;  // a narrower and a shorter view
   cameras[cameras.size() - 2].viewHeight = 90;
+  // Views that leave a group of rays or rows short, and the smallest view.
+  add(65536, 65536, 5000, 6000, 100, -190);
+  cameras.back().viewWidth = 30;
+  add(78240, 18176, 7500, 7500, 60, -50);
+  cameras.back().viewHeight = 7;
+  add(65536, 65536, 6000, 6000, 200, -150);
+  cameras.back().viewWidth = cameras.back().viewHeight = 6;
+  // An eye so far off that its samples leave 32 bits, and eyes high enough
+  // that the eye's term of each step does.
+  add(2000000000, 65536, 6000, 2000, 0, -200);
+  add(65536, 65536, 2100000, 0, 20, 50);
+  add(65536, 65536, 2100000, 60000, 150, -200);
   return cameras;
 }
 
