@@ -1,8 +1,8 @@
-// The landscape cast ray by ray with the vector unit: each ray walks all its
-// distance steps before the next ray starts, 32 steps at a time, and only the
-// steps where it rises above its last top leave the vector unit. A ray first
-// draws into a column of its own, where a span may spill over the rows above
-// it (the next span draws over them), and the column then goes to the view. Used by
+// The landscape cast with the vector unit: eight neighbouring rays walk the
+// distance steps side by side, one in each lane, and every lane keeps which
+// steps rose above its last top. Each ray then draws only those rises into a
+// column of its own, where a span may spill over the rows above it (the next
+// span draws over them), and eight columns go to the view at once. Used by
 // CastLandscape when the processor has AVX2 and every sample of the cast fits
 // in 32 bits; it draws exactly what the cast by distance draws.
 #pragma once
@@ -11,7 +11,7 @@
 
 #include "view/camera.h"
 
-constexpr int kColumnBlock = 32;     // distance steps a ray takes at once
+constexpr int kColumnBlock = 32;      // distance steps whose rises a ray draws at once
 constexpr int kMaxColumnSteps = 520;  // as many as the cast by distance may take
 
 // The distance steps of one cast in 32 bits, one array per value, padded past
