@@ -60,6 +60,11 @@ void CastLandscape(const CameraRecord& camera, int columnsPerRay, int32_t farLim
                    const uint8_t* heightMap);
 void CastLandscapePlain(const CameraRecord& camera, int columnsPerRay, int32_t farLimit, const uint16_t* colourMap,
                         const uint8_t* heightMap);
+// The fast cast as it runs without the vector unit (no AVX2, or a sample
+// beyond 32 bits): every ray advanced one distance step at a time. The same
+// pixels and depths again.
+void CastLandscapeByDistance(const CameraRecord& camera, int columnsPerRay, int32_t farLimit,
+                             const uint16_t* colourMap, const uint8_t* heightMap);
 // Advances the drift by one step and fills every empty pixel pair below the
 // horizon with the sea texture.
 void DrawSea(const CameraRecord& camera, const uint16_t* texture);

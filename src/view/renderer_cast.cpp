@@ -3,17 +3,20 @@
 // the line between them and draws the span its sample rises above the
 // previous top, in the colour of the cell sampled before it.
 //
-// CastLandscapePlain is the cast as the game was written. CastLandscape gives
-// the same pixels and depths in about half the time: the distance steps are
+// CastLandscapePlain is the cast as the game was written. The cast by
+// distance gives the same pixels and depths faster: the distance steps are
 // worked out once into a table, neighbouring rays step from one sample to the
 // next by one addition, and a ray is dropped as soon as no height the map can
 // hold would show on it any more (which changes nothing: it would never draw
 // again). Only the rays between the first and the last such ray are visited.
+// CastLandscape runs the column cast (view/cast_columns.h) where the
+// processor has AVX2, and the cast by distance elsewhere.
 #include <algorithm>
 #include <climits>
 
 #include "terrain/angle_tables.h"
 #include "terrain/terrain_maps.h"
+#include "view/cast_columns.h"
 #include "view/renderer.h"
 
 namespace {
@@ -23,6 +26,7 @@ constexpr int32_t kNoCell = -1;
 constexpr int kHighestGround = 255;
 // Distance steps up to kLongestFarLimit: 17 of 64, 188 of 128, 49 of 512, 263 of 1024.
 constexpr int kMaxSteps = 520;
+static_assert(kMaxSteps == kMaxColumnSteps);
 
 int32_t DistanceStep(int32_t d) { return d < 1000 ? 64 : d < 25000 ? 128 : d < 50000 ? 512 : 1024; }
 
@@ -181,10 +185,9 @@ struct RayState {
 };
 
 template <int W>
-void CastRays(const CameraRecord& camera, int32_t farLimit, const uint16_t* colourMap, const uint8_t* heightMap) {
+void CastRays(const CameraRecord& camera, int stepCount, const uint16_t* colourMap, const uint8_t* heightMap) {
   const int rays = ViewColumns(camera) / W;
   const int rows = ViewRows(camera);
-  const int stepCount = MakeSteps(camera, rays, farLimit);
   RayState state[kMaxRays];
   for (int i = 0; i < rays; ++i) state[i] = {rows, rows - 1, kNoCell};
   int first = 0, last = rays - 1;  // the rays still able to draw lie between these
@@ -225,23 +228,100 @@ void CastRays(const CameraRecord& camera, int32_t farLimit, const uint16_t* colo
     }
   }
 }
+
+// The steps in 32 bits for the cast ray by ray, worked out as MakeSteps
+// does; false when some sample of some ray lies beyond 32 bits (an eye
+// millions of world units off the map).
+bool MakeColumnSteps(const CameraRecord& camera, int rays, int32_t farLimit, ColumnSteps* columns) {
+  const int64_t spread = 1024 / rays;
+  const int64_t eyeTerm = int64_t{camera.eyeHeight} * 1024;
+  const bool narrow = eyeTerm >= INT32_MIN && eyeTerm <= INT32_MAX;
+  auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+  Edges edges = StartEdges(camera);
+  int count = 0;
+  for (int32_t d = -63; d <= farLimit && count < kMaxSteps; ++count) {
+    const int32_t step = DistanceStep(d);
+    Advance(&edges, step);
+    d += step;
+    const int64_t deltaX = (spread * (edges.rightX - edges.leftX)) >> 10;
+    const int64_t deltaY = (spread * (edges.rightY - edges.leftY)) >> 10;
+    // Samples lie on a line: when both ends fit, every one between does.
+    if (!fits(edges.leftX) || !fits(edges.leftY) || !fits(edges.leftX + (rays - 1) * deltaX) ||
+        !fits(edges.leftY + (rays - 1) * deltaY)) {
+      return false;
+    }
+    // In double the quotient of two 32-bit integers truncates to the integer one.
+    const int64_t eyeRow = narrow ? static_cast<int64_t>(static_cast<double>(eyeTerm) / d) : eyeTerm / d;
+    columns->d[count] = d;
+    columns->base[count] = static_cast<int32_t>(std::clamp<int64_t>(eyeRow - camera.horizon - 120, -(1 << 30), 1 << 30));
+    columns->scale[count] = ReciprocalTable[d >> 6];
+    columns->leftX[count] = static_cast<int32_t>(edges.leftX);
+    columns->leftY[count] = static_cast<int32_t>(edges.leftY);
+    // 32-bit products may wrap on the way: the samples themselves come out exact.
+    columns->deltaX[count] = static_cast<int32_t>(static_cast<uint64_t>(deltaX));
+    columns->deltaY[count] = static_cast<int32_t>(static_cast<uint64_t>(deltaY));
+  }
+  int32_t reach = 1 << 30;
+  for (int k = count - 1; k >= 0; --k) {
+    reach = std::min(reach, std::max(columns->base[k] - ((kHighestGround * columns->scale[k]) >> 9), 0));
+    columns->reach[k] = reach;
+  }
+  const int padded = (count + kColumnBlock - 1) / kColumnBlock * kColumnBlock;
+  for (int k = count; k < padded; ++k) {
+    columns->leftX[k] = columns->leftY[k] = columns->deltaX[k] = columns->deltaY[k] = 0;
+    columns->base[k] = 1 << 30;
+    columns->scale[k] = 0;
+    columns->d[k] = 0;
+    columns->reach[k] = 1 << 30;
+  }
+  columns->count = count;
+  return true;
+}
+
+ColumnSteps TheColumnSteps;
+
+template <int W>
+void CastByDistance(const CameraRecord& camera, int32_t farLimit, const uint16_t* colourMap, const uint8_t* heightMap) {
+  CastRays<W>(camera, MakeSteps(camera, ViewColumns(camera) / W, farLimit), colourMap, heightMap);
+}
+
+template <int W>
+void CastFast(const CameraRecord& camera, int32_t farLimit, const uint16_t* colourMap, const uint8_t* heightMap) {
+  const int rays = ViewColumns(camera) / W;
+  if (ColumnCastAvailable() && MakeColumnSteps(camera, rays, farLimit, &TheColumnSteps)) {
+    CastColumns(camera, W, TheColumnSteps, colourMap, heightMap);
+  } else {
+    CastRays<W>(camera, MakeSteps(camera, rays, farLimit), colourMap, heightMap);
+  }
+}
+
+using FastCast = void (*)(const CameraRecord&, int32_t, const uint16_t*, const uint8_t*);
+
+// The cast for 2, 4 or 6 columns per ray, or null for any other width.
+FastCast CastFor(int columnsPerRay, FastCast two, FastCast four, FastCast six) {
+  return columnsPerRay == 2 ? two : columnsPerRay == 4 ? four : columnsPerRay == 6 ? six : nullptr;
+}
+
+void CastWith(FastCast cast, const CameraRecord& camera, int columnsPerRay, int32_t farLimit,
+              const uint16_t* colourMap, const uint8_t* heightMap) {
+  std::fill_n(camera.depthBuffer, kViewPixels, kNoDepth);
+  farLimit = std::min(farLimit, kLongestFarLimit);
+  if (cast) {
+    cast(camera, farLimit, colourMap, heightMap);
+  } else {
+    CastLandscapePlain(camera, columnsPerRay, farLimit, colourMap, heightMap);
+  }
+}
 }  // namespace
 
 void CastLandscape(const CameraRecord& camera, int columnsPerRay, int32_t farLimit, const uint16_t* colourMap,
                    const uint8_t* heightMap) {
-  std::fill_n(camera.depthBuffer, kViewPixels, kNoDepth);
-  farLimit = std::min(farLimit, kLongestFarLimit);
-  switch (columnsPerRay) {
-    case 2:
-      CastRays<2>(camera, farLimit, colourMap, heightMap);
-      break;
-    case 4:
-      CastRays<4>(camera, farLimit, colourMap, heightMap);
-      break;
-    case 6:
-      CastRays<6>(camera, farLimit, colourMap, heightMap);
-      break;
-    default:
-      CastLandscapePlain(camera, columnsPerRay, farLimit, colourMap, heightMap);
-  }
+  CastWith(CastFor(columnsPerRay, CastFast<2>, CastFast<4>, CastFast<6>), camera, columnsPerRay, farLimit, colourMap,
+           heightMap);
+}
+
+void CastLandscapeByDistance(const CameraRecord& camera, int columnsPerRay, int32_t farLimit,
+                             const uint16_t* colourMap, const uint8_t* heightMap) {
+  CastWith(CastFor(columnsPerRay, CastByDistance<2>, CastByDistance<4>, CastByDistance<6>), camera, columnsPerRay,
+           farLimit, colourMap, heightMap);
 }

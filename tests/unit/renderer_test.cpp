@@ -10,7 +10,9 @@
 #include "core/settings.h"
 #include "shell/buffers.h"
 #include "terrain/angle_tables.h"
+#include "terrain/heights.h"
 #include "terrain/landscape_images.h"
+#include "terrain/map_record.h"
 #include "terrain/terrain_maps.h"
 #include "view/camera.h"
 #include "view/renderer.h"
@@ -79,7 +81,7 @@ class RendererTest : public ::testing::Test {
 };
 
 using CastFunction = void (*)(const CameraRecord&, int, int32_t, const uint16_t*, const uint8_t*);
-const CastFunction kBothCasts[] = {CastLandscapePlain, CastLandscape};
+const CastFunction kBothCasts[] = {CastLandscapePlain, CastLandscape, CastLandscapeByDistance};
 
 TEST_F(RendererTest, TheSkyFillsTheRowsDownToTheHorizon) {
   Camera.horizon = -200;  // horizon row 80: screen rows 0 ... 80 show image rows 47 ... 127
@@ -437,6 +439,17 @@ std::vector<TestMap> TestMaps() {
   make("blocks", [](int x, int y) { return (x / 16 + y / 16) % 2 ? 0 : 200; });
   make("highland", [](int, int) { return 255; });
   make("one ridge", [](int x, int) { return x == 256 ? 180 : 0; });
+  // A landscape as a battle builds it: smooth islands out of a coarse record.
+  MapRecord record = {};
+  for (int y = 0; y < kRecordSize; ++y) {
+    for (int x = 0; x < kRecordSize; ++x) {
+      const double h = 150 - 6 * std::hypot(x - 30, y - 34) + 40 * std::sin(x * 0.5) * std::cos(y * 0.37);
+      record.heights[x + kRecordSize * y] = static_cast<uint8_t>(std::clamp(h, 0.0, 255.0));
+    }
+  }
+  BuildHeights(record);
+  const std::vector<uint8_t> built(HeightMap, HeightMap + kMapCells);
+  make("built islands", [&](int x, int y) { return built[x + kMapSize * y]; });
   return maps;
 }
 
@@ -465,10 +478,22 @@ std::vector<CameraRecord> TestCameras() {
   }
   cameras[cameras.size() - 1].viewWidth = 100;  // a narrower and a shorter view
   cameras[cameras.size() - 2].viewHeight = 90;
+  // Views that leave a group of rays or rows short, and the smallest view.
+  add(65536, 65536, 5000, 6000, 100, -190);
+  cameras.back().viewWidth = 30;
+  add(78240, 18176, 7500, 7500, 60, -50);
+  cameras.back().viewHeight = 7;
+  add(65536, 65536, 6000, 6000, 200, -150);
+  cameras.back().viewWidth = cameras.back().viewHeight = 6;
+  // An eye so far off that its samples leave 32 bits, and eyes high enough
+  // that the eye's term of each step does.
+  add(2000000000, 65536, 6000, 2000, 0, -200);
+  add(65536, 65536, 2100000, 0, 20, 50);
+  add(65536, 65536, 2100000, 60000, 150, -200);
   return cameras;
 }
 
-TEST_F(RendererTest, TheFastCastDrawsExactlyThePlainOne) {
+TEST_F(RendererTest, TheFastCastsDrawExactlyThePlainOne) {
   std::vector<uint16_t> plainPixels(kViewPixels), fastPixels(kViewPixels);
   std::vector<uint32_t> plainDepths(kViewPixels), fastDepths(kViewPixels);
   int casts = 0, withLandscape = 0;
@@ -479,16 +504,19 @@ TEST_F(RendererTest, TheFastCastDrawsExactlyThePlainOne) {
         const int32_t far = cameraIndex % 3 == 0 ? FarLimit(columns / 2 - 1) : INT_MAX;
         const std::string what = std::string(map.name) + ", camera " + std::to_string(cameraIndex) + ", " +
                                  std::to_string(columns) + " columns";
-        std::fill(plainPixels.begin(), plainPixels.end(), kEmptyPixel);
-        std::fill(fastPixels.begin(), fastPixels.end(), kEmptyPixel);
+        // The sky's pixels stand in the view before the cast and must survive it.
+        for (int i = 0; i < kViewPixels; ++i) plainPixels[i] = static_cast<uint16_t>(i % 7 == 0 ? kEmptyPixel : i);
         camera.pixels = plainPixels.data();
         camera.depthBuffer = plainDepths.data();
         CastLandscapePlain(camera, columns, far, map.colours.data(), map.heights.data());
-        camera.pixels = fastPixels.data();
-        camera.depthBuffer = fastDepths.data();
-        CastLandscape(camera, columns, far, map.colours.data(), map.heights.data());
-        ASSERT_EQ(plainPixels, fastPixels) << what;
-        ASSERT_EQ(plainDepths, fastDepths) << what;
+        for (CastFunction fast : {CastLandscape, CastLandscapeByDistance}) {
+          for (int i = 0; i < kViewPixels; ++i) fastPixels[i] = static_cast<uint16_t>(i % 7 == 0 ? kEmptyPixel : i);
+          camera.pixels = fastPixels.data();
+          camera.depthBuffer = fastDepths.data();
+          fast(camera, columns, far, map.colours.data(), map.heights.data());
+          ASSERT_EQ(plainPixels, fastPixels) << what << (fast == CastLandscape ? "" : ", by distance");
+          ASSERT_EQ(plainDepths, fastDepths) << what << (fast == CastLandscape ? "" : ", by distance");
+        }
         ++casts;
         withLandscape += std::count(plainDepths.begin(), plainDepths.end(), kNoDepth) < kViewPixels;
       }

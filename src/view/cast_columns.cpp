@@ -1,0 +1,308 @@
+#include "view/cast_columns.h"
+
+#include <cstring>
+
+#include "terrain/terrain_maps.h"
+#include "view/renderer.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define DRAVLENS_COLUMN_CAST 1
+#include <immintrin.h>
+#define VECTOR_CODE __attribute__((target("avx2")))
+#endif
+
+#ifdef DRAVLENS_COLUMN_CAST
+
+bool ColumnCastAvailable() { return __builtin_cpu_supports("avx2"); }
+
+// Everything below runs only after ColumnCastAvailable(); it calls no inline
+// function of any header, so no AVX2 copy of one can stand in for the plain
+// copy other files use.
+namespace {
+constexpr int32_t kNoCell = -1;
+constexpr uint32_t kMapEdge = 130816u * 1024u;  // samples beyond this (in 1/1024 world units) are off the map
+constexpr int kLanes = 8;
+constexpr int kSpill = 8;  // rows a span is drawn with at once; the column holds as many below row 0
+
+// A ray's own column: row r at r + kSpill. A depth of kNoDepth leaves the
+// view's pixel as it was (sea, or nothing drawn yet).
+struct alignas(32) OwnColumn {
+  uint32_t colour[kSpill + kViewSize];
+  uint32_t depth[kSpill + kViewSize];
+};
+
+// Where a ray stands in its own column: the lowest row it drew so far (its
+// bottom) and the row it writes next.
+struct Ray {
+  int32_t bottom;
+  int32_t writeRow;
+};
+
+VECTOR_CODE inline __m256i Load(const int32_t* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
+VECTOR_CODE inline void Store(void* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+// The span between the ray's bottom and row t: the colour of the cell
+// sampled before (or, on sea, nothing), eight rows at a time downward from
+// writeRow, spilling over the rows above.
+VECTOR_CODE inline void Rise(OwnColumn* column, int32_t previousColour, Ray* ray, int32_t t, int32_t previousCell,
+                             int32_t h, int32_t d) {
+  if (previousCell == kNoCell) {
+    ray->writeRow = t;  // the first sample on the map only marks the row
+  } else {
+    const int rows = ray->bottom - t;
+    const __m256i colour = _mm256_set1_epi32(previousColour);
+    const __m256i depth = _mm256_set1_epi32(h != 0 ? d : static_cast<int32_t>(kNoDepth));
+    int row = ray->writeRow + kSpill - (kLanes - 1);
+    Store(column->colour + row, colour);
+    Store(column->depth + row, depth);
+    for (int n = kLanes; n < rows; n += kLanes) {
+      row -= kLanes;
+      Store(column->colour + row, colour);
+      Store(column->depth + row, depth);
+    }
+    ray->writeRow -= rows;
+  }
+  ray->bottom = t;
+}
+
+// The heights of eight cells, read as the aligned 32-bit words that hold
+// them, so that no read passes the map's last cell.
+VECTOR_CODE inline __m256i HeightsOf(const uint8_t* heightMap, __m256i cell) {
+  const __m256i three = _mm256_set1_epi32(3);
+  const __m256i words =
+      _mm256_i32gather_epi32(reinterpret_cast<const int*>(heightMap), _mm256_andnot_si256(three, cell), 1);
+  const __m256i shift = _mm256_slli_epi32(_mm256_and_si256(cell, three), 3);
+  return _mm256_and_si256(_mm256_srlv_epi32(words, shift), _mm256_set1_epi32(255));
+}
+
+constexpr int32_t kSeaFlag = 1 << 16;  // on a recorded top: the sample is sea
+
+// What eight rays in step did at every step: a bit for each ray that rose
+// above its bottom, and for each ray the top it rose to (with kSeaFlag on
+// sea) and the cell it sampled at the step before.
+struct alignas(32) GroupRecord {
+  int32_t top[kMaxColumnSteps + kColumnBlock][kLanes];
+  int32_t previous[kMaxColumnSteps + kColumnBlock][kLanes];
+  alignas(32) uint8_t rises[kMaxColumnSteps + kColumnBlock];
+};
+
+GroupRecord Record;
+
+// The eight rays of a group side by side, one in each lane.
+struct Lanes {
+  __m256i bottom;  // 0 for a lane with no ray
+  __m256i cell;    // of the last sample, kNoCell off the map
+};
+
+// left + i * delta as the vector unit works it out: wrapping in 32 bits.
+VECTOR_CODE inline int32_t Along(int32_t left, int i, int32_t delta) {
+  return static_cast<int32_t>(static_cast<uint32_t>(left) + static_cast<uint32_t>(i) * static_cast<uint32_t>(delta));
+}
+
+// Step k of rays first ... first + 7: samples the map, lowers the bottoms of
+// the rays that rise and records what they rose to.
+VECTOR_CODE inline void TakeStep(const ColumnSteps& steps, const uint8_t* heightMap, int k, int first, __m256i rows,
+                                 Lanes* lanes) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i x = _mm256_add_epi32(_mm256_set1_epi32(Along(steps.leftX[k], first, steps.deltaX[k])),
+                                     _mm256_mullo_epi32(lane, _mm256_set1_epi32(steps.deltaX[k])));
+  const __m256i y = _mm256_add_epi32(_mm256_set1_epi32(Along(steps.leftY[k], first, steps.deltaY[k])),
+                                     _mm256_mullo_epi32(lane, _mm256_set1_epi32(steps.deltaY[k])));
+  const __m256i farther = _mm256_max_epu32(x, y);
+  const __m256i onMap = _mm256_cmpeq_epi32(_mm256_min_epu32(farther, _mm256_set1_epi32(kMapEdge)), farther);
+  const __m256i cellOnMap =
+      _mm256_and_si256(_mm256_add_epi32(_mm256_srli_epi32(x, 18), _mm256_slli_epi32(_mm256_srli_epi32(y, 18), 9)), onMap);
+  const __m256i h = HeightsOf(heightMap, cellOnMap);
+  const __m256i scaled = _mm256_srai_epi32(_mm256_mullo_epi32(h, _mm256_set1_epi32(steps.scale[k])), 9);
+  const __m256i top = _mm256_max_epi32(_mm256_sub_epi32(_mm256_set1_epi32(steps.base[k]), scaled), _mm256_setzero_si256());
+  const __m256i cell = _mm256_or_si256(cellOnMap, _mm256_xor_si256(onMap, _mm256_set1_epi32(-1)));
+  const __m256i fresh = _mm256_andnot_si256(_mm256_cmpeq_epi32(cell, lanes->cell), onMap);
+  const __m256i rise = _mm256_and_si256(fresh, _mm256_cmpgt_epi32(lanes->bottom, top));
+  Record.rises[k] = static_cast<uint8_t>(_mm256_movemask_ps(_mm256_castsi256_ps(rise)));
+  const __m256i sea = _mm256_and_si256(_mm256_cmpeq_epi32(h, _mm256_setzero_si256()), _mm256_set1_epi32(kSeaFlag));
+  Store(Record.top[k], _mm256_or_si256(top, sea));
+  Store(Record.previous[k], lanes->cell);
+  // A ray that met the map and leaves it ends (its bottom drops to 0).
+  const __m256i leaves = _mm256_andnot_si256(onMap, _mm256_cmpgt_epi32(rows, lanes->bottom));
+  const __m256i lowered = _mm256_blendv_epi8(lanes->bottom, top, rise);
+  lanes->bottom = _mm256_andnot_si256(leaves, lowered);
+  lanes->cell = cell;
+}
+
+// Walks rays first ... first + count - 1 over the steps together, as long as
+// one of them can still rise; returns how many steps were taken.
+VECTOR_CODE int TakeSteps(const ColumnSteps& steps, const uint8_t* heightMap, int first, int count, int rows) {
+  const __m256i rowCount = _mm256_set1_epi32(rows);
+  Lanes lanes;
+  const __m256i present = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  lanes.bottom = _mm256_blendv_epi8(_mm256_setzero_si256(), rowCount, present);
+  lanes.cell = _mm256_set1_epi32(kNoCell);
+  int k = 0;
+  for (; k < steps.count; ++k) {
+    // Nothing the map holds would show on any of them any more.
+    if ((k & 7) == 0 && _mm256_movemask_ps(_mm256_castsi256_ps(
+                            _mm256_cmpgt_epi32(lanes.bottom, _mm256_set1_epi32(steps.reach[k])))) == 0) {
+      break;
+    }
+    TakeStep(steps, heightMap, k, first, rowCount, &lanes);
+  }
+  return k;
+}
+
+// Draws the recorded rises of lane l over steps 0 ... taken - 1 into its
+// column; returns the highest row it drew.
+VECTOR_CODE int DrawLane(const ColumnSteps& steps, const uint16_t* colourMap, int l, int taken, int rows,
+                         OwnColumn* column) {
+  Ray ray = {rows, rows - 1};
+  for (int k0 = 0; k0 < taken; k0 += kColumnBlock) {
+    const __m256i masks = _mm256_load_si256(reinterpret_cast<const __m256i*>(Record.rises + k0));
+    uint32_t rises = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(masks, 7 - l)));
+    if (taken - k0 < kColumnBlock) rises &= (1u << (taken - k0)) - 1;
+    int32_t colours[kColumnBlock];
+    for (uint32_t left = rises; left != 0; left &= left - 1) {
+      const int j = __builtin_ctz(left);
+      const int32_t before = Record.previous[k0 + j][l];
+      colours[j] = before == kNoCell ? 0 : colourMap[before];
+    }
+    for (uint32_t left = rises; left != 0; left &= left - 1) {
+      const int j = __builtin_ctz(left);
+      const int32_t top = Record.top[k0 + j][l];
+      Rise(column, colours[j], &ray, top & (kSeaFlag - 1), Record.previous[k0 + j][l], (top & kSeaFlag) == 0,
+           steps.d[k0 + j]);
+    }
+  }
+  return ray.writeRow + 1;
+}
+
+// Copies rows from..rows-1 of the ray's column into the view, W columns wide.
+template <int W>
+VECTOR_CODE void PutColumn(const OwnColumn& column, int from, int rows, uint16_t* pixels, uint32_t* depths) {
+  for (int r = from; r < rows; ++r) {
+    const uint32_t d = column.depth[r + kSpill];
+    uint16_t* p = pixels + r * kViewSize;
+    uint64_t colours = uint64_t{column.colour[r + kSpill]} * 0x0001000100010001u;
+    uint64_t before;
+    std::memcpy(&before, p, W == 2 ? 4 : 8);
+    if (d == kNoDepth) colours = before;
+    std::memcpy(p, &colours, W == 2 ? 4 : 8);
+    if (W == 6) {
+      uint32_t last = static_cast<uint32_t>(colours), lastBefore;
+      std::memcpy(&lastBefore, p + 4, 4);
+      if (d == kNoDepth) last = lastBefore;
+      std::memcpy(p + 4, &last, 4);
+    }
+    const uint64_t ds = uint64_t{d} * 0x0000000100000001u;
+    for (int c = 0; c < W; c += 2) std::memcpy(depths + r * kViewSize + c, &ds, 8);
+  }
+}
+
+VECTOR_CODE void ClearColumn(OwnColumn* column) {
+  for (int r = 0; r < kSpill + kViewSize; r += kLanes) Store(column->depth + r, _mm256_set1_epi32(-1));
+}
+// Rows 0 ... 7 of eight columns become eight rows of the eight columns.
+VECTOR_CODE inline void Transpose(__m256i v[kLanes]) {
+  __m256i t[kLanes], u[kLanes];
+  for (int i = 0; i < kLanes; i += 2) {
+    t[i] = _mm256_unpacklo_epi32(v[i], v[i + 1]);
+    t[i + 1] = _mm256_unpackhi_epi32(v[i], v[i + 1]);
+  }
+  for (int i = 0; i < kLanes; i += 4) {
+    u[i] = _mm256_unpacklo_epi64(t[i], t[i + 2]);
+    u[i + 1] = _mm256_unpackhi_epi64(t[i], t[i + 2]);
+    u[i + 2] = _mm256_unpacklo_epi64(t[i + 1], t[i + 3]);
+    u[i + 3] = _mm256_unpackhi_epi64(t[i + 1], t[i + 3]);
+  }
+  for (int i = 0; i < 4; ++i) {
+    v[i] = _mm256_permute2x128_si256(u[i], u[i + 4], 0x20);
+    v[i + 4] = _mm256_permute2x128_si256(u[i], u[i + 4], 0x31);
+  }
+}
+
+// Lane l of the q-th vector of a row takes the lane of the ray its column
+// belongs to, for `each` 32-bit values per ray.
+VECTOR_CODE inline __m256i Spread(__m256i v, int q, int each) {
+  alignas(32) int32_t index[kLanes];
+  for (int l = 0; l < kLanes; ++l) index[l] = (kLanes * q + l) / each;
+  return _mm256_permutevar8x32_epi32(v, Load(index));
+}
+
+// One row of eight rays, W columns each, from their colours and depths; a
+// depth of kNoDepth keeps the pixels the view had.
+template <int W>
+VECTOR_CODE inline void PutRow(__m256i colour, __m256i depth, uint16_t* pixels, uint32_t* depths) {
+  const __m256i pairs = _mm256_or_si256(colour, _mm256_slli_epi32(colour, 16));
+  const __m256i keep = _mm256_cmpeq_epi32(depth, _mm256_set1_epi32(-1));
+  for (int q = 0; q < W / 2; ++q) {
+    __m256i* at = reinterpret_cast<__m256i*>(pixels + 16 * q);
+    const __m256i drawn = _mm256_blendv_epi8(Spread(pairs, q, W / 2), _mm256_loadu_si256(at), Spread(keep, q, W / 2));
+    _mm256_storeu_si256(at, drawn);
+  }
+  for (int q = 0; q < W; ++q) Store(depths + kLanes * q, Spread(depth, q, W));
+}
+
+// Rows r0 ... r0 + 7 of eight rays' columns into the view.
+template <int W>
+VECTOR_CODE void PutTile(const OwnColumn* columns, int r0, uint16_t* pixels, uint32_t* depths) {
+  __m256i colour[kLanes], depth[kLanes];
+  for (int i = 0; i < kLanes; ++i) {
+    colour[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns[i].colour + r0 + kSpill));
+    depth[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns[i].depth + r0 + kSpill));
+  }
+  Transpose(colour);
+  Transpose(depth);
+  for (int j = 0; j < kLanes; ++j) {
+    PutRow<W>(colour[j], depth[j], pixels + (r0 + j) * kViewSize, depths + (r0 + j) * kViewSize);
+  }
+}
+
+// Rows from ... rows - 1 of eight rays' columns into the view, eight rows at
+// a time from the bottom; the last eight may overlap the ones before.
+template <int W>
+VECTOR_CODE void PutGroup(const OwnColumn* columns, int from, int rows, uint16_t* pixels, uint32_t* depths) {
+  for (int r0 = rows - kLanes; r0 + kLanes > from; r0 -= kLanes) {
+    PutTile<W>(columns, r0 < 0 ? 0 : r0, pixels, depths);
+    if (r0 <= 0) break;
+  }
+}
+
+template <int W>
+VECTOR_CODE void CastAllRays(const CameraRecord& camera, const ColumnSteps& steps, const uint16_t* colourMap,
+                             const uint8_t* heightMap) {
+  const int rays = ViewColumns(camera) / W;
+  const int rows = ViewRows(camera);
+  OwnColumn columns[kLanes];
+  for (int g = 0; g < rays; g += kLanes) {
+    const int count = rays - g < kLanes ? rays - g : kLanes;
+    const int taken = TakeSteps(steps, heightMap, g, count, rows);
+    int from = rows;
+    for (int l = 0; l < count; ++l) {
+      ClearColumn(&columns[l]);
+      const int highest = DrawLane(steps, colourMap, l, taken, rows, &columns[l]);
+      Store(columns[l].depth + highest + kSpill - kLanes, _mm256_set1_epi32(-1));  // wipe what spilt above
+      from = highest < from ? highest : from;
+    }
+    uint16_t* pixels = camera.pixels + W * g;
+    uint32_t* depths = camera.depthBuffer + W * g;
+    if (count == kLanes && rows >= kLanes) {
+      PutGroup<W>(columns, from, rows, pixels, depths);
+    } else {
+      for (int l = 0; l < count; ++l) PutColumn<W>(columns[l], from, rows, pixels + W * l, depths + W * l);
+    }
+  }
+}
+}  // namespace
+
+VECTOR_CODE void CastColumns(const CameraRecord& camera, int columnsPerRay, const ColumnSteps& steps,
+                             const uint16_t* colourMap, const uint8_t* heightMap) {
+  if (columnsPerRay == 2) CastAllRays<2>(camera, steps, colourMap, heightMap);
+  if (columnsPerRay == 4) CastAllRays<4>(camera, steps, colourMap, heightMap);
+  if (columnsPerRay == 6) CastAllRays<6>(camera, steps, colourMap, heightMap);
+}
+
+#else
+
+bool ColumnCastAvailable() { return false; }
+
+void CastColumns(const CameraRecord&, int, const ColumnSteps&, const uint16_t*, const uint8_t*) {}
+
+#endif
