@@ -68,6 +68,25 @@ void StretchSteps(Steps steps, int size, int span, uint16_t* source) {
   }
 }
 
+// One row of a stretched glyph: source[column[k]] onto line[k] for k < count,
+// the first `shadowed` casting their shadow onto below[k + 1]. A pixel keeps
+// what is under it where the source is transparent, with no branch on that.
+void StretchRow(const uint16_t* source, const uint16_t* column, int count, int shadowed, uint16_t* line,
+                uint16_t* below) {
+  int k = 0;
+  for (; k < shadowed; ++k) {
+    const uint16_t p = source[column[k]];
+    const uint16_t keep = p == kLargeFontKey ? 0xFFFF : 0;
+    below[k + 1] &= keep;
+    line[k] = static_cast<uint16_t>((line[k] & keep) | (p & ~keep));
+  }
+  for (; k < count; ++k) {
+    const uint16_t p = source[column[k]];
+    const uint16_t keep = p == kLargeFontKey ? 0xFFFF : 0;
+    line[k] = static_cast<uint16_t>((line[k] & keep) | (p & ~keep));
+  }
+}
+
 }  // namespace
 
 void LoadFonts(const char* largeName, const char* smallName) {
@@ -135,18 +154,14 @@ void DrawScaledGlyph(char character, int w, int h, int x, int y, uint16_t* surfa
   uint16_t sourceRow[kScreenRows];
   StretchSteps(columns, w, kLargeCellWidth, sourceColumn);
   StretchSteps(rows, h, kLargeCellHeight, sourceRow);
+  const int count = columns.last - columns.first;
+  const int shadowed = std::min(columns.last, kScreenColumns - 1 - x) - columns.first;
   for (int i = rows.first; i < rows.last; ++i) {
-    const uint16_t* source = cell + static_cast<size_t>(sourceRow[i - rows.first]) * kLargeFontWidth;
     const int ty = y + i;
-    uint16_t* line = surface + At(0, ty);
-    uint16_t* below = ty + 1 < kScreenRows ? line + kSurfaceWidth : nullptr;
-    for (int j = columns.first; j < columns.last; ++j) {
-      const uint16_t p = source[sourceColumn[j - columns.first]];
-      if (p == kLargeFontKey) continue;
-      const int tx = x + j;
-      if (below && tx + 1 < kScreenColumns) below[tx + 1] = 0;
-      line[tx] = p;
-    }
+    uint16_t* line = surface + At(x + columns.first, ty);
+    const bool lastRow = ty + 1 == kScreenRows;
+    StretchRow(cell + static_cast<size_t>(sourceRow[i - rows.first]) * kLargeFontWidth, sourceColumn, count,
+               lastRow ? 0 : shadowed, line, lastRow ? nullptr : line + kSurfaceWidth);
   }
 }
 
