@@ -56,6 +56,7 @@ struct Game {
   int32_t turns = 0;
   int turnFrame = 0;
   int32_t soldier = -1;
+  bool started = false;  // the platform and the window are open
 };
 
 bool KeyDownAt(int frame, GameKey key) {
@@ -78,14 +79,16 @@ void PressKeys(const Game& game) {
 
 // The game as it starts, headless in a fresh user folder.
 bool StartGame(Game* game) {
-  game->home = (std::filesystem::temp_directory_path() / "dravlens-bench-XXXXXX").string();
-  if (!mkdtemp(game->home.data())) return false;
+  std::string home = (std::filesystem::temp_directory_path() / "dravlens-bench-XXXXXX").string();
+  if (!mkdtemp(home.data())) return false;
+  game->home = home;
   PlatformOptions options;
   options.headless = true;
   options.homeDir = game->home + "/";
   options.dataDir = PlatformProgramFolder() + "../";
   if (!std::filesystem::exists(options.dataDir + "Graph/dravlen1.idx")) return false;
   if (PlatformInit(options) != 0 || !OpenGameWindow()) return false;
+  game->started = true;
   ResetQuitState();
   FindFolders();
   StartupLoad();
@@ -94,10 +97,12 @@ bool StartGame(Game* game) {
 }
 
 void StopGame(Game* game) {
-  Shutdown();
-  CloseGameWindow();
-  PlatformShutdown();
-  std::filesystem::remove_all(game->home);
+  if (game->started) {
+    Shutdown();
+    CloseGameWindow();
+    PlatformShutdown();
+  }
+  if (!game->home.empty()) std::filesystem::remove_all(game->home);
 }
 
 // A new battle on the game's map, through the shop with nothing bought.
