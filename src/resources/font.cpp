@@ -155,7 +155,8 @@ void DrawScaledGlyph(char character, int w, int h, int x, int y, uint16_t* surfa
   StretchSteps(columns, w, kLargeCellWidth, sourceColumn);
   StretchSteps(rows, h, kLargeCellHeight, sourceRow);
   const int count = columns.last - columns.first;
-  const int shadowed = std::min(columns.last, kScreenColumns - 1 - x) - columns.first;
+  const int shadowed =
+      static_cast<int>(std::min<int64_t>(columns.last, int64_t{kScreenColumns} - 1 - x) - columns.first);
   for (int i = rows.first; i < rows.last; ++i) {
     const int ty = y + i;
     uint16_t* line = surface + At(x + columns.first, ty);
