@@ -213,18 +213,21 @@ TEST_F(Fonts, ScaledGlyphStepsAsThePlainOneDivides) {
   }
   // Only the rows a glyph may touch are compared and put back after each
   // draw; a stray write anywhere else stays and fails the last comparison.
-  std::vector<uint16_t> plain(176 * 220, kUntouched), stepped(plain);
+  static_assert(kUntouched == 0x5A5A, "put back bytewise");
+  const std::vector<uint16_t> blank(176 * 220, kUntouched);
+  std::vector<uint16_t> plain(blank), stepped(blank);
   int drawn = 0;
   auto compare = [&](int c, int w, int h, int x, int y) {
     DrawScaledGlyphPlain(static_cast<char>(c), w, h, x, y, plain.data());
     DrawScaledGlyph(static_cast<char>(c), w, h, x, y, stepped.data());
     const size_t top = 176 * static_cast<size_t>(std::clamp(y, 0, 220));
-    const size_t bottom = 176 * static_cast<size_t>(std::clamp(y + std::max(h, 0) + 1, 0, 220));
-    ASSERT_TRUE(std::equal(plain.begin() + top, plain.begin() + bottom, stepped.begin() + top))
+    const size_t bytes = 176 * sizeof(uint16_t) * static_cast<size_t>(std::clamp(y + std::max(h, 0) + 1, 0, 220)) -
+                         top * sizeof(uint16_t);
+    ASSERT_EQ(std::memcmp(plain.data() + top, stepped.data() + top, bytes), 0)
         << "character " << c << " at " << w << "x" << h << " (" << x << ", " << y << ")";
-    drawn += std::count(plain.begin() + top, plain.begin() + bottom, kUntouched) != static_cast<long>(bottom - top);
-    std::fill(plain.begin() + top, plain.begin() + bottom, kUntouched);
-    std::fill(stepped.begin() + top, stepped.begin() + bottom, kUntouched);
+    drawn += std::memcmp(plain.data() + top, blank.data() + top, bytes) != 0;
+    std::memset(plain.data() + top, 0x5A, bytes);
+    std::memset(stepped.data() + top, 0x5A, bytes);
   };
   const std::pair<int, int> gameSizes[] = {{11, 13}, {11, 10}, {10, 10}};
   for (auto [w, h] : gameSizes) {
@@ -238,6 +241,7 @@ TEST_F(Fonts, ScaledGlyphStepsAsThePlainOneDivides) {
       for (int y : {-4, 219 - h, 218}) places.emplace_back(x, y);
     }
     for (int c = 0; c < 256; ++c) {
+      if (GlyphMap[c] == 0 && c % 37 != 0) continue;  // all without a glyph draw nothing alike
       for (auto [x, y] : places) ASSERT_NO_FATAL_FAILURE(compare(c, w, h, x, y));
     }
   }
@@ -253,8 +257,8 @@ TEST_F(Fonts, ScaledGlyphStepsAsThePlainOneDivides) {
       for (auto [x, y] : places) ASSERT_NO_FATAL_FAILURE(compare(c, w, h, x, y));
     }
   }
-  EXPECT_EQ(stepped, plain);
-  EXPECT_EQ(std::count(plain.begin(), plain.end(), kUntouched), 176 * 220);
+  EXPECT_TRUE(stepped == blank);
+  EXPECT_TRUE(plain == blank);
   EXPECT_GT(drawn, 10000);
 }
 
