@@ -14,9 +14,11 @@
 #include "core/settings.h"
 #include "real_battlefield.h"
 #include "terrain/angle_tables.h"
+#include "terrain/minimap.h"
 #include "view/billboards.h"
 #include "view/camera.h"
 #include "view/panel.h"
+#include "view/panel_cache.h"
 #include "view/renderer.h"
 
 namespace {
@@ -118,5 +120,20 @@ void BM_DrawPanel(benchmark::State& state) {
   state.SetLabel(kTabNames[tab]);
 }
 BENCHMARK(BM_DrawPanel)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// The minimap the panel samples from the landscape every battle frame.
+void BM_BuildMinimap(benchmark::State& state) {
+  std::vector<uint16_t> frame(kFramePixels);
+  if (!PrepareFrame(&frame)) {
+    state.SkipWithError("the build's Graph archives are missing or the map did not build");
+    return;
+  }
+  std::vector<uint16_t> panel(kPanelWidth * kPanelHeight);
+  for (auto _ : state) {
+    BuildMinimap(panel.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_BuildMinimap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

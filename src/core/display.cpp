@@ -7,6 +7,7 @@
 
 namespace {
 uint16_t* gFrameBuffer = nullptr;
+int32_t gPictureOwner = -1;
 }
 
 // The phone's display pitches (and the flipped copy of a negative y pitch)
@@ -16,6 +17,7 @@ int OpenGameWindow() {
   if (!PlatformOpenDisplay()) return 0;
   ResetKeyState();
   gFrameBuffer = new uint16_t[kFramePixels]();
+  gPictureOwner = -1;
   return 1;
 }
 
@@ -23,14 +25,19 @@ void CloseGameWindow() {
   PlatformCloseDisplay();
   delete[] gFrameBuffer;
   gFrameBuffer = nullptr;
+  gPictureOwner = -1;
 }
 
 uint16_t* GetFrameBuffer() { return gFrameBuffer; }
 
 void ClearFrameBuffer(uint8_t value) {
   if (gFrameBuffer) std::memset(gFrameBuffer, value, kFramePixels * sizeof(uint16_t));
+  gPictureOwner = -1;
 }
 
 void PresentFrame() {
   if (gFrameBuffer) PlatformPresent(gFrameBuffer);
 }
+
+int32_t FramePictureOwner() { return gPictureOwner; }
+void NoteFramePictureOwner(int32_t screen) { gPictureOwner = screen; }

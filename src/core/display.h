@@ -16,3 +16,10 @@ void CloseGameWindow();
 uint16_t* GetFrameBuffer();
 void ClearFrameBuffer(uint8_t value);
 void PresentFrame();
+
+// The screen whose frame drew the picture the frame buffer holds, as the
+// frame loop notes it after each screen frame, so that a screen whose picture
+// is still there may redraw only what changed. -1 (unknown) for a fresh or
+// cleared buffer.
+int32_t FramePictureOwner();
+void NoteFramePictureOwner(int32_t screen);

@@ -80,6 +80,24 @@ void Choose() {
   }
 }
 
+// What the menu's last frame drew under its cursor's colour.
+struct MenuPicture {
+  int32_t cursor;
+  bool resumeShown;
+};
+MenuPicture gDrawn = {-1, false};
+
+// The menu but for its cursor: the front page, the entries and the version.
+void DrawMenuPicture(bool resumeShown) {
+  uint16_t* screen = GetFrameBuffer();
+  Blit(screen, FrontPage, kFrameWidth, kFrameHeight, 0, 0, 0);
+  DrawEntry(MenuEntry::NewGame, kEntries[MenuEntry::NewGame].x);
+  if (resumeShown) DrawEntry(MenuEntry::ResumeGame, kEntries[MenuEntry::ResumeGame].x);
+  DrawEntry(MenuEntry::About, kEntries[MenuEntry::About].x);
+  DrawEntry(MenuEntry::Exit, kEntries[MenuEntry::Exit].x);
+  DrawSmallText("V1.0", 4, 205, kWhite, screen);
+}
+
 // Whatever the menu did not use must not act on the next screen.
 void DiscardKeys() {
   KeyRightReleased();
@@ -111,16 +129,14 @@ void MenuIntroFrame() {
   }
 }
 
-void MainMenuFrame() {
-  uint16_t* screen = GetFrameBuffer();
-  Blit(screen, FrontPage, kFrameWidth, kFrameHeight, 0, 0, 0);
-  DrawEntry(MenuEntry::NewGame, kEntries[MenuEntry::NewGame].x);
+void MainMenuFrame(bool pictureKept) {
   CheckForSaveGame();
-  if (resumeState != -1) DrawEntry(MenuEntry::ResumeGame, kEntries[MenuEntry::ResumeGame].x);
-  DrawEntry(MenuEntry::About, kEntries[MenuEntry::About].x);
-  DrawEntry(MenuEntry::Exit, kEntries[MenuEntry::Exit].x);
+  const MenuPicture wanted = {MenuState.menuCursor, resumeState != -1};
+  if (!pictureKept || wanted.cursor != gDrawn.cursor || wanted.resumeShown != gDrawn.resumeShown) {
+    DrawMenuPicture(wanted.resumeShown);
+  }
+  gDrawn = wanted;
   mapPage = kMapPageNotChosen;
-  DrawSmallText("V1.0", 4, 205, kWhite, screen);
   DrawCursor();
   MoveCursor();
   if (KeyStartPressed() || KeyAPressed() || KeyBPressed()) Choose();

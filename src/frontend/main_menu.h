@@ -22,5 +22,7 @@ extern MenuStateRecord MenuState;
 // The frame of ScreenId MenuIntro (10 ms frames); after "EXIT" has slid in,
 // MainMenu follows.
 void MenuIntroFrame();
-// The frame of ScreenId MainMenu.
-void MainMenuFrame();
+// The frame of ScreenId MainMenu. With `pictureKept` (the frame buffer still
+// holds what the menu's last frame drew) only the cursor is drawn again when
+// it and the entries stand as they did: the picture is the same either way.
+void MainMenuFrame(bool pictureKept = false);

@@ -1,6 +1,7 @@
 // Loading and drawing the two fonts.
 #include "resources/font.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,53 @@ const uint16_t* LargeCell(char character) {
 }
 
 bool OnScreen(int x, int y) { return x >= 0 && x < kScreenColumns && y >= 0 && y < kScreenRows; }
+
+// The steps first ... last - 1 of a stretch of `size` steps starting at
+// `start` that fall on 0 ... limit - 1.
+struct Steps {
+  int first, last;
+};
+Steps VisibleSteps(int start, int size, int limit) {
+  const int64_t first = std::clamp<int64_t>(-static_cast<int64_t>(start), 0, std::max(size, 0));
+  const int64_t last = std::clamp<int64_t>(static_cast<int64_t>(limit) - start, first, std::max(size, 0));
+  return {static_cast<int>(first), static_cast<int>(last)};
+}
+
+// source[k - first] = k * span / size for the visible steps, as the plain
+// drawing divides: one division, then a remainder carried step by step.
+void StretchSteps(Steps steps, int size, int span, uint16_t* source) {
+  const int64_t start = static_cast<int64_t>(steps.first) * span;
+  int64_t quotient = start / size, remainder = start % size;
+  const int64_t whole = span / size, rest = span % size;
+  for (int k = steps.first; k < steps.last; ++k) {
+    source[k - steps.first] = static_cast<uint16_t>(quotient);
+    quotient += whole;
+    remainder += rest;
+    if (remainder >= size) {
+      remainder -= size;
+      ++quotient;
+    }
+  }
+}
+
+// One row of a stretched glyph: source[column[k]] onto line[k] for k < count,
+// the first `shadowed` casting their shadow onto below[k + 1]. A pixel keeps
+// what is under it where the source is transparent, with no branch on that.
+void StretchRow(const uint16_t* source, const uint16_t* column, int count, int shadowed, uint16_t* line,
+                uint16_t* below) {
+  int k = 0;
+  for (; k < shadowed; ++k) {
+    const uint16_t p = source[column[k]];
+    const uint16_t keep = p == kLargeFontKey ? 0xFFFF : 0;
+    below[k + 1] &= keep;
+    line[k] = static_cast<uint16_t>((line[k] & keep) | (p & ~keep));
+  }
+  for (; k < count; ++k) {
+    const uint16_t p = source[column[k]];
+    const uint16_t keep = p == kLargeFontKey ? 0xFFFF : 0;
+    line[k] = static_cast<uint16_t>((line[k] & keep) | (p & ~keep));
+  }
+}
 
 }  // namespace
 
@@ -79,7 +127,7 @@ void DrawBigText(const char* text, int x, int y, uint16_t* surface) {
   for (int i = 0; text[i] != 0; ++i) DrawBigGlyph(text[i], x + i * kLargeCellWidth, y, surface);
 }
 
-void DrawScaledGlyph(char character, int w, int h, int x, int y, uint16_t* surface) {
+void DrawScaledGlyphPlain(char character, int w, int h, int x, int y, uint16_t* surface) {
   const uint16_t* cell = LargeCell(character);
   if (!cell || h <= 0) return;
   for (int i = 0; i < h; ++i) {
@@ -93,6 +141,28 @@ void DrawScaledGlyph(char character, int w, int h, int x, int y, uint16_t* surfa
       if (OnScreen(tx + 1, ty + 1)) surface[At(tx + 1, ty + 1)] = 0;
       surface[At(tx, ty)] = p;
     }
+  }
+}
+
+void DrawScaledGlyph(char character, int w, int h, int x, int y, uint16_t* surface) {
+  const uint16_t* cell = LargeCell(character);
+  if (!cell || h <= 0) return;
+  const Steps columns = VisibleSteps(x, w, kScreenColumns);
+  const Steps rows = VisibleSteps(y, h, kScreenRows);
+  if (columns.first >= columns.last || rows.first >= rows.last) return;
+  uint16_t sourceColumn[kScreenColumns];
+  uint16_t sourceRow[kScreenRows];
+  StretchSteps(columns, w, kLargeCellWidth, sourceColumn);
+  StretchSteps(rows, h, kLargeCellHeight, sourceRow);
+  const int count = columns.last - columns.first;
+  const int shadowed =
+      static_cast<int>(std::min<int64_t>(columns.last, int64_t{kScreenColumns} - 1 - x) - columns.first);
+  for (int i = rows.first; i < rows.last; ++i) {
+    const int ty = y + i;
+    uint16_t* line = surface + At(x + columns.first, ty);
+    const bool lastRow = ty + 1 == kScreenRows;
+    StretchRow(cell + static_cast<size_t>(sourceRow[i - rows.first]) * kLargeFontWidth, sourceColumn, count,
+               lastRow ? 0 : shadowed, line, lastRow ? nullptr : line + kSurfaceWidth);
   }
 }
 

@@ -30,6 +30,9 @@ void DrawBigText(const char* text, int x, int y, uint16_t* surface);
 // The large font stretched to w x h a character; advance w. Clipped to the
 // 176 x 220 screen, shadow included.
 void DrawScaledGlyph(char character, int w, int h, int x, int y, uint16_t* surface);
+// The same pixels by a division per pixel: the reference DrawScaledGlyph's
+// stepping is tested against.
+void DrawScaledGlyphPlain(char character, int w, int h, int x, int y, uint16_t* surface);
 void DrawScaledText(const char* text, int w, int h, int x, int y, uint16_t* surface);
 // The small font, 6 x 16 a character in `colour`, each stroke two pixels wide
 // with black on its right; advance 6. No clipping: a glyph touches x ... x + 7.

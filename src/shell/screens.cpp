@@ -1,5 +1,6 @@
 #include "shell/screens.h"
 
+#include "core/display.h"
 #include "frontend/about.h"
 #include "frontend/battle_screen.h"
 #include "frontend/fades.h"
@@ -18,7 +19,7 @@ void RunScreenFrame(int32_t id) {
     case Screen::MapSelect: MapSelectFrame(); break;
     case Screen::Settings: SettingsFrame(); break;
     case Screen::Splash: SplashFrame(); break;
-    case Screen::MainMenu: MainMenuFrame(); break;
+    case Screen::MainMenu: MainMenuFrame(FramePictureOwner() == Screen::MainMenu); break;
     case Screen::FadeToMenu: FadeToMenuFrame(); break;
     case Screen::FadeAndQuit: FadeAndQuitFrame(); break;
     case Screen::MenuIntro: MenuIntroFrame(); break;
@@ -26,4 +27,5 @@ void RunScreenFrame(int32_t id) {
     default:
       break;
   }
+  NoteFramePictureOwner(id);
 }

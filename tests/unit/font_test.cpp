@@ -203,6 +203,65 @@ TEST_F(Fonts, ScaledGlyphIsClippedToTheScreenShadowIncluded) {
   EXPECT_EQ(gone.Changed(), 0);
 }
 
+// The stepped stretch against the plain one that divides for every pixel:
+// every character code at every size the game draws and many others, and at
+// places that cut the glyph and its shadow at each edge of the screen.
+TEST_F(Fonts, ScaledGlyphStepsAsThePlainOneDivides) {
+  for (int i = 0; i < 256 * 120; ++i) {
+    const uint32_t hash = static_cast<uint32_t>(i) * 2654435761u;
+    LargeFont[i] = (hash >> 13) % 4 == 0 ? kLargeFontKey : static_cast<uint16_t>(hash >> 16 | 1);
+  }
+  // Only the rows a glyph may touch are compared and put back after each
+  // draw; a stray write anywhere else stays and fails the last comparison.
+  static_assert(kUntouched == 0x5A5A, "put back bytewise");
+  const std::vector<uint16_t> blank(176 * 220, kUntouched);
+  std::vector<uint16_t> plain(blank), stepped(blank);
+  int drawn = 0;
+  auto compare = [&](int c, int w, int h, int x, int y) {
+    DrawScaledGlyphPlain(static_cast<char>(c), w, h, x, y, plain.data());
+    DrawScaledGlyph(static_cast<char>(c), w, h, x, y, stepped.data());
+    const size_t top = 176 * static_cast<size_t>(std::clamp(y, 0, 220));
+    const size_t bytes = 176 * sizeof(uint16_t) * static_cast<size_t>(std::clamp(y + std::max(h, 0) + 1, 0, 220)) -
+                         top * sizeof(uint16_t);
+    ASSERT_EQ(std::memcmp(plain.data() + top, stepped.data() + top, bytes), 0)
+        << "character " << c << " at " << w << "x" << h << " (" << x << ", " << y << ")";
+    drawn += std::memcmp(plain.data() + top, blank.data() + top, bytes) != 0;
+    std::memset(plain.data() + top, 0x5A, bytes);
+    std::memset(stepped.data() + top, 0x5A, bytes);
+  };
+  const std::pair<int, int> gameSizes[] = {{11, 13}, {11, 10}, {10, 10}};
+  for (auto [w, h] : gameSizes) {
+    // Each edge alone, crossed by the glyph, its shadow or neither, then the corners.
+    const int xs[] = {-w - 1, -w, -w + 1, -3, 0, 1, 174 - w, 175 - w, 176 - w, 177 - w, 174, 175, 176};
+    const int ys[] = {-h - 1, -h, -h + 1, -4, 0, 1, 218 - h, 219 - h, 220 - h, 221 - h, 218, 219, 220};
+    std::vector<std::pair<int, int>> places;
+    for (int x : xs) places.emplace_back(x, 101);
+    for (int y : ys) places.emplace_back(83, y);
+    for (int x : {-3, 175 - w, 174}) {
+      for (int y : {-4, 219 - h, 218}) places.emplace_back(x, y);
+    }
+    for (int c = 0; c < 256; ++c) {
+      if (GlyphMap[c] == 0 && c % 37 != 0) continue;  // all without a glyph draw nothing alike
+      for (auto [x, y] : places) ASSERT_NO_FATAL_FAILURE(compare(c, w, h, x, y));
+    }
+  }
+  // Shrunk, stretched and wider or taller than the screen.
+  std::vector<std::pair<int, int>> sizes = {{180, 13}, {11, 230}, {180, 230}};
+  for (int w : {-2, 0, 1, 2, 3, 5, 7, 15, 16, 17, 31, 33, 64}) {
+    for (int h : {-1, 0, 1, 3, 7, 13, 19, 20, 21, 39, 40, 41, 80}) sizes.emplace_back(w, h);
+  }
+  const std::pair<int, int> places[] = {{40, 30}, {-9, 200}, {170, -6}};
+  for (int c = 0; c < 256; ++c) {
+    if (GlyphMap[c] == 0 && c % 37 != 0) continue;  // all without a glyph draw nothing alike
+    for (auto [w, h] : sizes) {
+      for (auto [x, y] : places) ASSERT_NO_FATAL_FAILURE(compare(c, w, h, x, y));
+    }
+  }
+  EXPECT_TRUE(stepped == blank);
+  EXPECT_TRUE(plain == blank);
+  EXPECT_GT(drawn, 10000);
+}
+
 TEST_F(Fonts, SmallGlyphSqueezesEightBitsIntoSixStrokes) {
   // C colour, B black, . untouched; columns x ... x + 8.
   const std::pair<uint8_t, const char*> cases[] = {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -18,8 +19,10 @@
 #include "frontend/map_select.h"
 #include "frontend/settings_screen.h"
 #include "platform/platform.h"
+#include "resources/font.h"
 #include "resources/pictures.h"
 #include "resources/screen_background.h"
+#include "shell/screens.h"
 #include "sound/sound.h"
 #include "terrain_test_support.h"
 
@@ -144,6 +147,53 @@ TEST_F(FrontEndScreens, MenuChoicesAndTheKeysItDiscards) {
   EXPECT_EQ(ScreenId, Screen::MainMenu);
   EXPECT_EQ(KeyState.rightReleased + KeyState.leftReleased, 0);
   EXPECT_EQ(KeyState.cDown + KeyState.leftDown, 2);
+}
+
+// The menu run by the dispatch, which lets it keep its last picture and draw
+// only the cursor, against the menu drawn whole every frame: the same
+// pictures through cursor moves, a save appearing and going, and a cleared
+// frame buffer.
+TEST_F(FrontEndScreens, TheMenuThatKeepsItsPictureShowsWhatAWholeDrawingShows) {
+  LoadFonts("none.tga", "none.fnt");
+  ASSERT_NE(LargeFont, nullptr);
+  for (int i = 0; i < kLargeFontWidth * kLargeFontHeight; ++i) {
+    LargeFont[i] = i % 5 < 2 ? kLargeFontKey : static_cast<uint16_t>(i * 40503u);
+  }
+  // "V1.0" stands on row 205: a glyph's last row would fall below the screen.
+  for (int i = 0; i < kSmallFontBytes; ++i) SmallFont[i] = i % 16 == 15 ? 0 : static_cast<uint8_t>(i * 29);
+  for (int i = 0; i < kFramePixels; ++i) FrontPage[i] = static_cast<uint16_t>(i * 2654435761u >> 16);
+  enum Step { Idle, Down, Up, SaveFound, SaveGone, Cleared };
+  const Step steps[] = {Idle, Idle, Down, Idle, Up, Idle, SaveFound, Idle, Down, Idle, Cleared,
+                        Idle, Down, Down, SaveGone, Idle, Up, Idle};
+  auto run = [&](bool dispatched) {
+    std::vector<std::vector<uint16_t>> pictures;
+    SeedRandom(5);
+    MenuState = {};
+    resumeState = -1;
+    ClearFrameBuffer(0);
+    for (Step step : steps) {
+      KeyState = {};
+      if (step == Down) KeyState.downReleased = 1;
+      if (step == Up) KeyState.upReleased = 1;
+      if (step == SaveFound) resumeState = 1;
+      if (step == SaveGone) resumeState = -1;
+      if (step == Cleared) ClearFrameBuffer(0);
+      ScreenId = Screen::MainMenu;
+      if (dispatched) {
+        RunScreenFrame(Screen::MainMenu);
+      } else {
+        MainMenuFrame(false);
+      }
+      pictures.emplace_back(GetFrameBuffer(), GetFrameBuffer() + kFramePixels);
+    }
+    return pictures;
+  };
+  const std::vector<std::vector<uint16_t>> whole = run(false), kept = run(true);
+  for (size_t frame = 0; frame < whole.size(); ++frame) EXPECT_TRUE(kept[frame] == whole[frame]) << "frame " << frame;
+  EXPECT_NE(whole[1], whole[2]);  // the cursor moved
+  EXPECT_NE(whole[6], whole[7]);  // only its colour changed
+  FreeFonts();
+  std::memset(SmallFont, 0, sizeof SmallFont);
 }
 
 // One key in one frame, then a frame without keys.

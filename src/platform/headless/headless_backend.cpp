@@ -18,7 +18,8 @@ struct HeadlessState {
   size_t nextCommand = 0;
   uint32_t frameLength = 0;  // from `ms`; 0: frames last just their minimum
   Script script;
-  std::vector<uint16_t> presented;
+  std::vector<uint16_t> presented;  // kept only while a shot is still to come
+  size_t shotsBefore = 0;           // commands up to and including the last shot
   int faults = 0;  // what the run was asked for and could not do
   long frames = -1;  // --frames: the frame the run stops at
 };
@@ -122,6 +123,10 @@ int HeadlessInit(const PlatformOptions& options) {
     if (int result = ReadScript(options.scriptPath, options.screenNames, &gHeadless.script)) return result;
   }
   AddCommandLineCommands(options, &gHeadless.script);
+  const std::vector<ScriptCommand>& commands = gHeadless.script.commands;
+  for (size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i].action == ScriptAction::Shot) gHeadless.shotsBefore = i + 1;
+  }
   gHeadless.frames = options.frames;
   return 0;
 }
@@ -144,7 +149,10 @@ int HeadlessRunFaults() {
   return gHeadless.faults;
 }
 
+// Only a shot reads the presented picture: after the last one a frame need
+// not be copied.
 void HeadlessPresent(const uint16_t* pixels) {
+  if (gHeadless.nextCommand >= gHeadless.shotsBefore) return;
   gHeadless.presented.assign(pixels, pixels + kScreenWidth * kScreenHeight);
 }
 
