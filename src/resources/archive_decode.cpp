@@ -79,7 +79,7 @@ uint32_t DecodePlain(const uint8_t* stream, size_t length, uint32_t skip, uint32
 // bits it takes (0: a code longer than the table) in its low byte and how many
 // bytes in its high byte.
 constexpr uint32_t kMaxLookBits = 14;
-constexpr uint32_t kOneCodeLookBits = 11;  // where two codes take more: the table stays small
+constexpr uint32_t kOneCodeLookBits = 11;  // the least, also where two codes take more
 constexpr uint32_t kMinLookBits = 6;
 constexpr uint32_t kMaxStepBytes = 8;
 uint64_t LookBytes[1u << kMaxLookBits];
@@ -135,21 +135,30 @@ void ExtendSteps() {
 }
 
 // Wide enough for about two codes a lookup (the stream's bits per unpacked
-// byte tell how long codes are; 18 is 2.25 times 8), or where that takes more
-// than kMaxLookBits, for one. But filling an entry costs about as much as
-// decoding four bytes, so small entries get a smaller table
-// (bench/archive_bench.cpp, BM_Small*).
+// byte tell how long codes are; 18 is 2.25 times 8), and never narrower than
+// kOneCodeLookBits: a skewed tree with short codes on average still has many
+// long ones. But filling an entry costs about as much as decoding four bytes,
+// so small entries get a smaller table (bench/archive_bench.cpp, BM_Small*).
+uint64_t TwoCodesBits(size_t streamLength, uint32_t size) {
+  return size > 0 ? 18 * static_cast<uint64_t>(streamLength) / size + 1 : 0;
+}
+bool TwoCodesFit(size_t streamLength, uint32_t size) {
+  return TwoCodesBits(streamLength, size) <= kMaxLookBits;
+}
+
 uint32_t ChooseLookBits(size_t streamLength, uint32_t size) {
-  uint64_t twoCodes = size > 0 ? 18 * static_cast<uint64_t>(streamLength) / size + 1 : 0;
-  uint32_t bits = twoCodes <= kMaxLookBits ? static_cast<uint32_t>(twoCodes) : kOneCodeLookBits;
+  uint64_t twoCodes = TwoCodesBits(streamLength, size);
+  uint32_t bits = twoCodes > kOneCodeLookBits && twoCodes <= kMaxLookBits
+                      ? static_cast<uint32_t>(twoCodes)
+                      : kOneCodeLookBits;
   while (bits > kMinLookBits && (uint64_t{1} << bits) > size / 4) --bits;
   return bits < kMinLookBits ? kMinLookBits : bits;
 }
 
-void BuildLookTable(uint32_t bits) {
+void BuildLookTable(uint32_t bits, bool severalCodes) {
   LookBits = bits;
   FillCodes(CodeTree.nodeCount - 1, 0, 0);
-  ExtendSteps();
+  if (severalCodes) ExtendSteps();
 }
 
 // Lookups one refill of at least 56 bits feeds: the lane loops come in two
@@ -503,7 +512,7 @@ void DecodeAlone(Decoder& d) {
 // one code, and decoding is looking bytes up. True when the tree is such and
 // the window has been filled that way.
 bool DecodeBytewise(const uint8_t* stream, size_t length, Window& window) {
-  BuildLookTable(8);
+  BuildLookTable(8, false);
   for (uint32_t i = 0; i < 256; ++i) {
     if (LookMeta[i] != MakeMeta(1, 8)) return false;
   }
@@ -518,7 +527,7 @@ uint32_t DecodeFast(const uint8_t* stream, size_t length, uint32_t size, uint32_
   Window window{out, skip, stop, 0};
   if (length == size && DecodeBytewise(stream, length, window)) return window.produced;
   uint32_t bits = ChooseLookBits(length, size);
-  BuildLookTable(bits);
+  BuildLookTable(bits, TwoCodesFit(length, size));
   Decoder d{{stream, length, 8 * static_cast<uint64_t>(length)}, window, 0, LooksPerRefill(bits)};
   for (;;) {
     size_t first = d.at / 8;
