@@ -80,8 +80,8 @@ uint32_t LastEntrySize();
 // ---- decoding a stored entry held in memory --------------------------------
 enum class DecodeMethod : int {
   Plain,  // bit by bit, walking the tree: the reference
-  Fast,   // a byte at a time through per-node tables
-  Auto,   // Fast when the stream is long enough to pay for its tables
+  Fast,   // root lookups of several codes, lanes of the stream side by side
+  Auto,   // Fast when the stream is long enough to pay for its table
 };
 
 // The unpacked size a stored entry of `length` bytes claims, limited to what

@@ -1,7 +1,6 @@
 // Decoding a stored entry: node count, unpacked size, the code tree, then the
 // bit stream, read from bit 0 of each byte upwards. Each leaf reached yields a
 // byte and the walk starts again at the root, the last node.
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -10,27 +9,6 @@
 CodeTreeTable CodeTree;
 
 namespace {
-
-// The stream walked a whole byte at a time: from a node, the byte's eight bits
-// yield up to eight bytes and end at another node.
-struct FastStep {
-  uint64_t bytes;    // first yielded byte in the lowest 8 bits
-  uint32_t nextRow;  // byte offset of the next node's row in FastTable
-  uint8_t count;
-};
-constexpr uint32_t kFastRowBytes = 256 * sizeof(FastStep);
-struct NibbleStep {
-  uint32_t bytes;
-  uint8_t count;
-  uint8_t next;
-};
-FastStep FastTable[kMaxCodeNodes][256];
-NibbleStep NibbleTable[kMaxCodeNodes][16];
-
-// A node's table costs about as much to build as walking 130 stream bytes bit
-// by bit (measured: bench/archive_bench.cpp, BM_Small*); shorter streams are
-// walked.
-constexpr uint64_t kFastStreamPerNode = 128;
 
 uint32_t ReadLe32(const uint8_t* bytes) {
   return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
@@ -80,122 +58,486 @@ uint32_t DecodePlain(const uint8_t* stream, size_t length, uint32_t skip, uint32
   return produced;
 }
 
-void BuildNibbleTable(uint32_t root) {
-  for (uint32_t start = 0; start <= root; ++start) {
-    for (uint32_t nibble = 0; nibble < 16; ++nibble) {
-      NibbleStep step = {0, 0, 0};
-      uint32_t node = start;
-      for (int bit = 0; bit < 4; ++bit) {
-        uint32_t b = (nibble >> bit) & 1;
-        const CodeNode& current = CodeTree.nodes[node];
-        if ((current.flags >> b) & 1) {
-          step.bytes |= static_cast<uint32_t>(current.value[b]) << (8 * step.count);
-          ++step.count;
-          node = root;
-        } else {
-          node = current.value[b];
-        }
-      }
-      step.next = static_cast<uint8_t>(node);
-      NibbleTable[start][nibble] = step;
-    }
-  }
-}
-
-// A byte's step is its low nibble's step followed by its high nibble's.
-void BuildFastTable() {
-  const uint32_t root = CodeTree.nodeCount - 1;
-  BuildNibbleTable(root);
-  for (uint32_t start = 0; start <= root; ++start) {
-    for (uint32_t byte = 0; byte < 256; ++byte) {
-      const NibbleStep& low = NibbleTable[start][byte & 15];
-      const NibbleStep& high = NibbleTable[low.next][byte >> 4];
-      FastStep& step = FastTable[start][byte];
-      step.bytes = static_cast<uint64_t>(low.bytes) |
-                   static_cast<uint64_t>(high.bytes) << (8 * low.count);
-      step.count = static_cast<uint8_t>(low.count + high.count);
-      step.nextRow = high.next * kFastRowBytes;
-    }
-  }
-}
-
-// The most bits a walk from the root can take to reach a leaf; kNoLeaf when
-// some walk never reaches one (a loop in the tree, or a node without leaves
-// below it).
-constexpr uint32_t kNoLeaf = UINT32_MAX;
-
-uint32_t HeightBelow(uint32_t node, uint8_t* state, uint32_t* height) {
-  if (state[node] == 1) return kNoLeaf;
-  if (state[node] == 2) return height[node];
-  state[node] = 1;
-  uint32_t most = 0;
-  const CodeNode& current = CodeTree.nodes[node];
-  for (int b = 0; b < 2 && most != kNoLeaf; ++b) {
-    uint32_t below = (current.flags >> b) & 1 ? 0 : HeightBelow(current.value[b], state, height);
-    most = below == kNoLeaf ? kNoLeaf : std::max(most, below + 1);
-  }
-  state[node] = 2;
-  height[node] = most;
-  return most;
-}
-
-uint32_t TreeHeight() {
-  uint8_t state[kMaxCodeNodes] = {};
-  uint32_t height[kMaxCodeNodes] = {};
-  return HeightBelow(CodeTree.nodeCount - 1, state, height);
-}
-
-// Each step is a byte of stream; rows are found by byte offset so that a step
-// waits on one load only. Runs of steps that can neither cross the window's
-// start nor reach the stop go without checks, storing eight bytes at a time;
-// the steps between go carefully.
+// ---- the fast decoder ------------------------------------------------------
 //
-// A wide store leaves up to seven zeros past the bytes it yields, which later
-// steps overwrite. So that none is left when the stream runs out, the last
-// `height` stream bytes (each reaching a leaf within that many bits yields at
-// least 8 bytes from them) always go carefully.
-uint32_t DecodeFast(const uint8_t* stream, size_t length, uint32_t skip, uint32_t stop,
-                    uint8_t* out) {
-  BuildFastTable();
-  uint32_t height = TreeHeight();
-  size_t wideEnd = height < length ? length - height : 0;
-  const unsigned char* table = reinterpret_cast<const unsigned char*>(FastTable);
-  uint32_t row = (CodeTree.nodeCount - 1) * kFastRowBytes;
-  uint32_t produced = 0;
-  size_t i = 0;
-  FastStep step;
-  while (i < length) {
-    if (produced < skip) {
-      size_t run = std::min<size_t>(length - i, (skip - produced) / 8);
-      for (size_t end = i + run; i < end; ++i) {
-        std::memcpy(&step, table + row + stream[i] * sizeof(FastStep), sizeof step);
-        produced += step.count;
-        row = step.nextRow;
+// Every code starts at the root, so one table indexed by the next LookBits
+// stream bits says what they yield from there: up to eight whole codes' bytes
+// and the bits those take. Where the bits end inside a longer code the entry
+// holds the node they reach, and that code is walked on bit by bit.
+//
+// One walk through the stream waits on a table load per step, so the stream
+// is cut into lanes decoded side by side, each guessing that a code starts
+// where it starts. A prefix code falls into step within a few codes, so the
+// true walk (the lane before, run on past its end) soon lands on a code start
+// the lane also passed through; from there the lane's bytes are the true
+// ones. A lane the true walk never meets is decoded again from the true place.
+// Lanes write into their own scratch, and only bytes found true are copied
+// into the caller's window.
+
+// An entry is in two tables: LookBytes the bytes it yields, the first lowest
+// (for a long code: the node reached after all LookBits bits), LookMeta the
+// bits it takes (0: a code longer than the table) in its low byte and how many
+// bytes in its high byte.
+constexpr uint32_t kMaxLookBits = 14;
+constexpr uint32_t kOneCodeLookBits = 11;  // the least, also where two codes take more
+constexpr uint32_t kMinLookBits = 6;
+constexpr uint32_t kMaxStepBytes = 8;
+uint64_t LookBytes[1u << kMaxLookBits];
+uint16_t LookMeta[1u << kMaxLookBits];
+uint32_t LookBits = kMaxLookBits;
+
+constexpr uint16_t MakeMeta(uint32_t count, uint32_t bits) {
+  return static_cast<uint16_t>(count << 8 | bits);
+}
+uint32_t MetaBits(uint32_t meta) { return meta & 0xFF; }
+
+// The table's single-code entries: every code of at most LookBits bits, found
+// by walking all paths of that length down from `node` (loops in a damaged
+// tree end there too).
+void FillCodes(uint32_t node, uint32_t depth, uint32_t code) {
+  const CodeNode& current = CodeTree.nodes[node];
+  for (uint32_t b = 0; b < 2; ++b) {
+    uint32_t path = code | b << depth;
+    uint32_t length = depth + 1;
+    if ((current.flags >> b) & 1) {
+      for (uint32_t i = path; i < (1u << LookBits); i += 1u << length) {
+        LookBytes[i] = current.value[b];
+        LookMeta[i] = MakeMeta(1, length);
       }
-      if (run > 0) continue;
-    } else if (i < wideEnd) {
-      size_t run = std::min<size_t>(wideEnd - i, (stop - produced - 1) / 8);
-      uint8_t* to = out + (produced - skip);
-      for (size_t end = i + run; i < end; ++i) {
-        std::memcpy(&step, table + row + stream[i] * sizeof(FastStep), sizeof step);
-        std::memcpy(to, &step.bytes, 8);
-        to += step.count;
-        row = step.nextRow;
-      }
-      produced = static_cast<uint32_t>(to - out) + skip;
-      if (run > 0) continue;
+    } else if (length == LookBits) {
+      LookBytes[path] = current.value[b];
+      LookMeta[path] = 0;
+    } else {
+      FillCodes(current.value[b], length, path);
     }
-    std::memcpy(&step, table + row + stream[i++] * sizeof(FastStep), sizeof step);
-    uint32_t count = std::min<uint32_t>(step.count, stop - produced);
-    uint64_t bytes = step.bytes;
-    for (uint32_t k = 0; k < count; ++k, bytes >>= 8) {
-      if (produced + k >= skip) out[produced + k - skip] = static_cast<uint8_t>(bytes);
-    }
-    produced += count;
-    if (produced == stop) break;
-    row = step.nextRow;
   }
-  return produced;
+}
+
+// Each entry then takes on the codes that follow its first within its bits.
+// Entries are extended from the top down: the single-code entry of the bits
+// left over always has a smaller index, still unextended.
+void ExtendSteps() {
+  for (uint32_t i = 1u << LookBits; i-- > 0;) {
+    uint32_t bits = MetaBits(LookMeta[i]);
+    if (bits == 0) continue;
+    uint64_t bytes = LookBytes[i];
+    uint32_t count = 1;
+    for (; count < kMaxStepBytes; ++count) {
+      uint32_t rest = i >> bits;
+      uint32_t more = MetaBits(LookMeta[rest]);
+      if (more == 0 || more > LookBits - bits) break;
+      bytes |= LookBytes[rest] << (8 * count);
+      bits += more;
+    }
+    LookBytes[i] = bytes;
+    LookMeta[i] = MakeMeta(count, bits);
+  }
+}
+
+// Wide enough for about two codes a lookup (the stream's bits per unpacked
+// byte tell how long codes are; 18 is 2.25 times 8), and never narrower than
+// kOneCodeLookBits: a skewed tree with short codes on average still has many
+// long ones. But filling an entry costs about as much as decoding four bytes,
+// so small entries get a smaller table (bench/archive_bench.cpp, BM_Small*).
+uint64_t TwoCodesBits(size_t streamLength, uint32_t size) {
+  return size > 0 ? 18 * static_cast<uint64_t>(streamLength) / size + 1 : 0;
+}
+bool TwoCodesFit(size_t streamLength, uint32_t size) {
+  return TwoCodesBits(streamLength, size) <= kMaxLookBits;
+}
+
+uint32_t ChooseLookBits(size_t streamLength, uint32_t size) {
+  uint64_t twoCodes = TwoCodesBits(streamLength, size);
+  uint32_t bits = twoCodes > kOneCodeLookBits && twoCodes <= kMaxLookBits
+                      ? static_cast<uint32_t>(twoCodes)
+                      : kOneCodeLookBits;
+  while (bits > kMinLookBits && (uint64_t{1} << bits) > size / 4) --bits;
+  return bits < kMinLookBits ? kMinLookBits : bits;
+}
+
+void BuildLookTable(uint32_t bits, bool severalCodes) {
+  LookBits = bits;
+  FillCodes(CodeTree.nodeCount - 1, 0, 0);
+  if (severalCodes) ExtendSteps();
+}
+
+// Lookups one refill of at least 56 bits feeds: the lane loops come in two
+// kinds, for tables of up to 11 and up to 14 bits.
+constexpr int LooksPerRefill(uint32_t bits) { return bits <= 11 ? 5 : 4; }
+
+struct Stream {
+  const uint8_t* bytes;
+  size_t length;
+  uint64_t bits;  // 8 * length
+};
+
+// One walk through the stream, holding up to 63 stream bits ahead.
+struct Lane {
+  const uint8_t* next;  // where the next refill loads from
+  uint64_t held;        // the bits ahead, the next one lowest
+  uint32_t count;       // how many of them are valid
+  uint32_t last;        // bits the last lookup took
+  uint8_t* out;
+};
+
+uint64_t Position(const Lane& lane, const Stream& stream) {
+  return 8 * static_cast<uint64_t>(lane.next - stream.bytes) - lane.count;
+}
+
+// At least 56 bits held afterwards; loads 8 bytes at `next`, so the caller
+// checks they lie inside the stream.
+inline void Refill(Lane& lane) {
+  uint64_t word;
+  std::memcpy(&word, lane.next, 8);
+  lane.held |= word << lane.count;
+  lane.next += (63 - lane.count) >> 3;
+  lane.count |= 56;
+}
+
+bool CanRefill(const Lane& lane, const Stream& stream) {
+  return lane.next + 8 <= stream.bytes + stream.length;
+}
+
+// A lane at bit `at` writing into `out`; false when `at` is too near the
+// stream's end for a refill.
+bool StartLane(Lane& lane, const Stream& stream, uint64_t at, uint8_t* out) {
+  lane = Lane{stream.bytes + at / 8, 0, 0, 0, out};
+  if (!CanRefill(lane, stream)) return false;
+  Refill(lane);
+  lane.held >>= at % 8;
+  lane.count -= at % 8;
+  return true;
+}
+
+// Bit 63 is never one the lookups read (at most 63 are valid), so a marker
+// put there after a refill tells after the lookups how far the bits moved,
+// instead of counting them lookup by lookup.
+constexpr uint64_t kMarker = uint64_t{1} << 63;
+
+inline void RefillMarked(Lane& lane) {
+  Refill(lane);
+  lane.held |= kMarker;
+}
+
+inline void Unmark(Lane& lane) {
+  uint32_t marker = 63 - static_cast<uint32_t>(__builtin_clzll(lane.held));
+  lane.held ^= uint64_t{1} << marker;
+  lane.count -= 63 - marker;
+}
+
+// One lookup: its bytes go out as one 8-byte store (the stray bytes past
+// them are overwritten by the next ones or lie past the lane's output). A
+// long code's entry takes no bits, so once one is met the lane's further
+// lookups repeat it and the lane waits there, `last` 0.
+inline void Look(Lane& lane, uint32_t mask) {
+  uint32_t index = static_cast<uint32_t>(lane.held) & mask;
+  const uint8_t* meta = reinterpret_cast<const uint8_t*>(&LookMeta[index]);
+  std::memcpy(lane.out, &LookBytes[index], 8);
+  lane.out += meta[1];
+  lane.last = meta[0];
+  lane.held >>= lane.last;
+}
+
+// Walks the code the lane waits at on from the node its table entry reached;
+// false when it does not end within the bits a refill holds (only a damaged
+// tree or a code of over 40 bits past the table does that).
+bool FinishLongCode(Lane& lane, const Stream& stream) {
+  if (!CanRefill(lane, stream)) return false;
+  Refill(lane);
+  uint32_t node = static_cast<uint32_t>(LookBytes[lane.held & ((1u << LookBits) - 1)]);
+  for (uint32_t i = LookBits; i < lane.count; ++i) {
+    uint32_t b = (lane.held >> i) & 1;
+    const CodeNode& current = CodeTree.nodes[node];
+    if ((current.flags >> b) & 1) {
+      *lane.out++ = current.value[b];
+      lane.held >>= i + 1;
+      lane.count -= i + 1;
+      return true;
+    }
+    node = current.value[b];
+  }
+  return false;
+}
+
+// Decodes on until the lane is at bit `until` or past it, near the stream's
+// end, or at a code it cannot finish. It always stops at a code's start.
+// (The lane is worked on as a local: stores through its output pointer could
+// otherwise touch it, as far as the compiler knows.)
+template <int kLooks>
+void RunLane(Lane& lane, const Stream& stream, uint64_t until) {
+  const uint32_t mask = (1u << LookBits) - 1;
+  Lane local = lane;
+  while (Position(local, stream) < until && CanRefill(local, stream)) {
+    RefillMarked(local);
+    for (int k = 0; k < kLooks; ++k) Look(local, mask);
+    Unmark(local);
+    if (local.last == 0 && !FinishLongCode(local, stream)) break;
+  }
+  lane = local;
+}
+
+// ---- lanes side by side ----
+
+constexpr int kLanes = 4;
+constexpr size_t kFastStreamBytes = 512;  // shorter streams are walked bit by bit
+constexpr size_t kLaneBytes = 4096;      // stream bytes a lane takes at most
+constexpr size_t kMinLaneBytes = 256;    // below this, one lane does the rest
+constexpr int kMarks = 64;               // code starts a lane remembers
+// Each lane but the first starts this far before its share, so that it has
+// mostly fallen into step with the true walk where that walk reaches it.
+constexpr size_t kLeadBytes = 64;
+// A lane yields at most a byte a bit, past its end by a group and a long code.
+constexpr size_t kScratchBytes = 8 * (kLaneBytes + kLeadBytes) + 128;
+static_assert(kLanes * kMinLaneBytes <= kLaneBytes, "the lone lane fits its scratch");
+static_assert(kLeadBytes < kMinLaneBytes, "a lane's lead stays inside the round");
+
+struct LaneRecord {
+  uint64_t begin;  // the lane's first bit
+  uint64_t end;    // its first byte past the lane, as a bit
+  uint32_t marks;
+  uint64_t markAt[kMarks];   // code starts the lane passed, as bits
+  uint32_t markOut[kMarks];  // how many bytes it had yielded there
+};
+
+uint8_t Scratch[kLanes][kScratchBytes];
+Lane Lanes[kLanes];
+LaneRecord Records[kLanes];
+
+// The lanes running abreast, as members rather than an array, so that the
+// compiler keeps them in registers.
+template <int kCount>
+struct LaneSet {
+  Lane lane;
+  LaneSet<kCount - 1> rest;
+  template <typename Visit>
+  inline void Each(Visit&& visit, int j = 0) {
+    visit(lane, j);
+    rest.Each(visit, j + 1);
+  }
+};
+template <>
+struct LaneSet<0> {
+  template <typename Visit>
+  inline void Each(Visit&&, int = 0) {}
+};
+
+// The caller's window: the bytes from `skip` up to `stop` of the entry.
+struct Window {
+  uint8_t* out;
+  uint32_t skip;
+  uint32_t stop;
+  uint32_t produced;  // bytes of the entry decoded so far
+};
+
+// Passes decoded bytes on; true once the window is full.
+bool Emit(Window& window, const uint8_t* bytes, size_t count) {
+  size_t room = window.stop - window.produced;
+  uint32_t n = static_cast<uint32_t>(count < room ? count : room);
+  if (window.produced + n > window.skip) {
+    uint32_t from = window.produced < window.skip ? window.skip - window.produced : 0;
+    std::memcpy(window.out + (window.produced + from - window.skip), bytes + from, n - from);
+  }
+  window.produced += n;
+  return window.produced == window.stop;
+}
+
+struct Decoder {
+  Stream stream;
+  Window window;
+  uint64_t at;  // the true walk's place: always a code's start
+  int looks;    // lookups a refill feeds with the table in use
+};
+
+// The true walk, bit by bit, through one code; false when the stream ends
+// inside it.
+bool WalkCode(Decoder& d, uint8_t* byte) {
+  uint32_t node = CodeTree.nodeCount - 1;
+  while (d.at < d.stream.bits) {
+    uint32_t b = (d.stream.bytes[d.at >> 3] >> (d.at & 7)) & 1;
+    ++d.at;
+    const CodeNode& current = CodeTree.nodes[node];
+    if ((current.flags >> b) & 1) {
+      *byte = current.value[b];
+      return true;
+    }
+    node = current.value[b];
+  }
+  return false;
+}
+
+// Walks code by code until at bit `until` or past it; true when decoding is
+// over (the window full or the stream ended).
+bool WalkTo(Decoder& d, uint64_t until) {
+  while (d.at < until) {
+    uint8_t byte;
+    if (!WalkCode(d, &byte) || Emit(d.window, &byte, 1)) return true;
+  }
+  return false;
+}
+
+void RunLaneFor(const Decoder& d, Lane& lane, uint64_t until) {
+  if (d.looks == LooksPerRefill(11)) {
+    RunLane<LooksPerRefill(11)>(lane, d.stream, until);
+  } else {
+    RunLane<LooksPerRefill(14)>(lane, d.stream, until);
+  }
+}
+
+enum class Meeting { Met, Missed, Over };
+
+// Walks on until the true walk stands where the lane remembered a code start;
+// *from is then the lane's output count there.
+Meeting MeetLane(Decoder& d, const LaneRecord& record, uint32_t* from) {
+  uint32_t k = 0;
+  for (;;) {
+    while (k < record.marks && record.markAt[k] < d.at) ++k;
+    if (k == record.marks) return Meeting::Missed;
+    if (record.markAt[k] == d.at) {
+      *from = record.markOut[k];
+      return Meeting::Met;
+    }
+    uint8_t byte;
+    if (!WalkCode(d, &byte) || Emit(d.window, &byte, 1)) return Meeting::Over;
+  }
+}
+
+// Lane j's true bytes into the window, the true walk left at the lane's end
+// or past it; true when decoding is over.
+bool TakeLane(Decoder& d, int j) {
+  Lane& lane = Lanes[j];
+  const LaneRecord& record = Records[j];
+  uint32_t from = 0;
+  Meeting meeting = MeetLane(d, record, &from);
+  if (meeting == Meeting::Over) return true;
+  if (meeting == Meeting::Missed) {
+    if (d.at >= record.end || !StartLane(lane, d.stream, d.at, Scratch[j])) {
+      return WalkTo(d, record.end);
+    }
+    RunLaneFor(d, lane, record.end);
+    from = 0;
+  }
+  if (Emit(d.window, Scratch[j] + from, static_cast<size_t>(lane.out - Scratch[j]) - from)) return true;
+  d.at = Position(lane, d.stream);
+  return WalkTo(d, record.end);
+}
+
+// Finishes the long codes lanes wait at; false when one cannot be finished.
+template <int kCount>
+bool FinishWaitingLanes(LaneSet<kCount>& lanes, const Stream& stream) {
+  bool finished = true;
+  lanes.Each([&](Lane& lane, int) {
+    if (finished && lane.last == 0) finished = FinishLongCode(lane, stream);
+  });
+  return finished;
+}
+
+// Groups of all lanes together, while every lane stays 8 bytes short of its
+// end; the first kMarks groups remember where each began. Returns when a lane
+// runs out of room or meets a code it cannot finish.
+template <int kLooks>
+void RunLanesAbreast(const Stream& stream) {
+  const uint32_t mask = (1u << LookBits) - 1;
+  const uint8_t* limit[kLanes];
+  for (int j = 0; j < kLanes; ++j) limit[j] = stream.bytes + Records[j].end / 8 - 8;
+  LaneSet<kLanes> lanes;
+  lanes.Each([&](Lane& lane, int j) { lane = Lanes[j]; });
+  for (uint32_t group = 0;; ++group) {
+    bool room = true;
+    lanes.Each([&](Lane& lane, int j) { room &= lane.next <= limit[j]; });
+    if (!room) break;
+    if (group < kMarks) {
+      lanes.Each([&](Lane& lane, int j) {
+        Records[j].markAt[group] = Position(lane, stream);
+        Records[j].markOut[group] = static_cast<uint32_t>(lane.out - Scratch[j]);
+        Records[j].marks = group + 1;
+      });
+    }
+    lanes.Each([&](Lane& lane, int) { RefillMarked(lane); });
+    for (int k = 0; k < kLooks; ++k) lanes.Each([&](Lane& lane, int) { Look(lane, mask); });
+    bool waiting = false;
+    lanes.Each([&](Lane& lane, int) {
+      Unmark(lane);
+      waiting |= lane.last == 0;
+    });
+    if (waiting && !FinishWaitingLanes(lanes, stream)) break;
+  }
+  lanes.Each([&](Lane& lane, int j) { Lanes[j] = lane; });
+}
+
+void RunLanesAbreastFor(const Decoder& d) {
+  if (d.looks == LooksPerRefill(11)) {
+    RunLanesAbreast<LooksPerRefill(11)>(d.stream);
+  } else {
+    RunLanesAbreast<LooksPerRefill(14)>(d.stream);
+  }
+}
+
+// Stream bytes [d.at / 8, roundEnd) in kLanes lanes; true when decoding is
+// over.
+bool DecodeRound(Decoder& d, size_t roundEnd) {
+  size_t first = d.at / 8;
+  size_t share = (roundEnd - first) / kLanes;
+  for (int j = 0; j < kLanes; ++j) {
+    LaneRecord& record = Records[j];
+    record.begin = j == 0 ? d.at : 8 * (first + j * share - kLeadBytes);
+    record.end = 8 * (j == kLanes - 1 ? roundEnd : first + (j + 1) * share);
+    StartLane(Lanes[j], d.stream, record.begin, Scratch[j]);  // room: share >= kMinLaneBytes
+    record.marks = 1;
+    record.markAt[0] = record.begin;
+    record.markOut[0] = 0;
+  }
+  RunLanesAbreastFor(d);
+  for (int j = 0; j < kLanes; ++j) RunLaneFor(d, Lanes[j], Records[j].end);
+  for (int j = 0; j < kLanes; ++j) {
+    if (TakeLane(d, j)) return true;
+  }
+  return false;
+}
+
+// The rest of a short stream in one lane, then its last bytes bit by bit.
+void DecodeAlone(Decoder& d) {
+  Lane& lane = Lanes[0];
+  LaneRecord& record = Records[0];
+  record = LaneRecord{d.at, d.stream.bits, 1, {d.at}, {0}};
+  if (!StartLane(lane, d.stream, d.at, Scratch[0])) {
+    WalkTo(d, d.stream.bits);
+    return;
+  }
+  RunLaneFor(d, lane, d.stream.bits);
+  TakeLane(d, 0);
+}
+
+// An entry the packer could not shrink has a code of eight bits for every
+// byte (a stream as long as the entry is the sign): then each stream byte is
+// one code, and decoding is looking bytes up. True when the tree is such and
+// the window has been filled that way.
+bool DecodeBytewise(const uint8_t* stream, size_t length, Window& window) {
+  BuildLookTable(8, false);
+  for (uint32_t i = 0; i < 256; ++i) {
+    if (LookMeta[i] != MakeMeta(1, 8)) return false;
+  }
+  size_t end = length < window.stop ? length : window.stop;
+  for (size_t k = window.skip; k < end; ++k) window.out[k - window.skip] = static_cast<uint8_t>(LookBytes[stream[k]]);
+  window.produced = static_cast<uint32_t>(end);
+  return true;
+}
+
+uint32_t DecodeFast(const uint8_t* stream, size_t length, uint32_t size, uint32_t skip,
+                    uint32_t stop, uint8_t* out) {
+  Window window{out, skip, stop, 0};
+  if (length == size && DecodeBytewise(stream, length, window)) return window.produced;
+  uint32_t bits = ChooseLookBits(length, size);
+  BuildLookTable(bits, TwoCodesFit(length, size));
+  Decoder d{{stream, length, 8 * static_cast<uint64_t>(length)}, window, 0, LooksPerRefill(bits)};
+  for (;;) {
+    size_t first = d.at / 8;
+    size_t left = length - first;
+    if (left < kLanes * kMinLaneBytes) break;
+    size_t roundEnd = first + (left < kLanes * kLaneBytes ? left : kLanes * kLaneBytes);
+    if (DecodeRound(d, roundEnd)) return d.window.produced;
+  }
+  DecodeAlone(d);
+  return d.window.produced;
 }
 
 }  // namespace
@@ -217,10 +559,9 @@ int DecodeStoredEntry(const uint8_t* stored, size_t length, uint32_t skip, uint6
   const uint8_t* stream = stored + StreamStart(CodeTree.nodeCount);
   size_t streamLength = length - StreamStart(CodeTree.nodeCount);
   if (method == DecodeMethod::Auto) {
-    bool worthTables = streamLength >= kFastStreamPerNode * CodeTree.nodeCount;
-    method = worthTables ? DecodeMethod::Fast : DecodeMethod::Plain;
+    method = streamLength >= kFastStreamBytes ? DecodeMethod::Fast : DecodeMethod::Plain;
   }
-  *produced = method == DecodeMethod::Fast ? DecodeFast(stream, streamLength, skip, stop, out)
+  *produced = method == DecodeMethod::Fast ? DecodeFast(stream, streamLength, size, skip, stop, out)
                                            : DecodePlain(stream, streamLength, skip, stop, out);
   return 1;
 }

@@ -182,6 +182,106 @@ TEST(ArchiveDecodeTest, FastDecoderEqualsPlainOnAnyTree) {
   }
 }
 
+// The fast decoder cuts long streams into lanes that guess where codes
+// start; these entries are long enough for many rounds of lanes, with codes
+// that fall into step at once (8 bits), soon (skewed), late or never (all
+// 3 bits: a lane starting off a code boundary never meets the true walk), or
+// run past the lookup table (a Fibonacci tree), and with trees of every kind.
+void ExpectDecodersAgree(const Bytes& stored, uint32_t skip, uint64_t end, size_t window) {
+  SCOPED_TRACE(testing::Message() << "stored " << stored.size() << " window " << skip << "+" << window);
+  Decoded plain = Decode(stored, skip, end, window, DecodeMethod::Plain);
+  Decoded fast = Decode(stored, skip, end, window, DecodeMethod::Fast);
+  ASSERT_EQ(plain.ok, fast.ok);
+  ASSERT_EQ(plain.produced, fast.produced);
+  ASSERT_EQ(plain.out, fast.out);
+}
+
+// Whole, from the middle, a short piece, past the end, and cut-off copies.
+void ExpectDecodersAgreeOnWindows(const Bytes& stored, std::mt19937& random) {
+  uint32_t size = StoredEntrySize(stored.data(), stored.size());
+  ExpectDecodersAgree(stored, 0, size, size);
+  uint32_t skip = size > 0 ? random() % size : 0;
+  uint32_t window = size > 0 ? random() % size : 0;
+  ExpectDecodersAgree(stored, skip, uint64_t{skip} + window, window);
+  ExpectDecodersAgree(stored, 0, 100, 100);
+  ExpectDecodersAgree(stored, size > 10 ? size - 10 : 0, uint64_t{size} + 10, 20);
+  for (int cut = 0; cut < 3; ++cut) {
+    Bytes damaged(stored.begin(), stored.begin() + random() % (stored.size() + 1));
+    ExpectDecodersAgree(damaged, 0, size, size);
+  }
+}
+
+Bytes Dithered(size_t size, std::mt19937& random) {
+  Bytes data(size);
+  for (size_t i = 0; i < size; ++i) {
+    uint32_t band = static_cast<uint32_t>(i / 700 % 5);
+    data[i] = band == 0 ? 0 : static_cast<uint8_t>(40 * band + (i / 90 + random() % 4) % 24);
+  }
+  return data;
+}
+
+TEST(ArchiveDecodeTest, FastDecoderEqualsPlainOnLongEntries) {
+  std::mt19937 random(4);
+  const size_t size = 200000;
+  Bytes noise(size), skewed(size), threeBits(size);
+  for (uint8_t& byte : noise) byte = static_cast<uint8_t>(random());
+  for (uint8_t& byte : skewed) byte = static_cast<uint8_t>(__builtin_ctz(random() | 1u << 20) * 11);
+  for (uint8_t& byte : threeBits) byte = static_cast<uint8_t>(random() % 8);
+  const Bytes* cases[] = {&noise, &skewed, &threeBits};
+  for (const Bytes* data : cases) {
+    Bytes stored = PackEntry(*data);
+    EXPECT_EQ(Unpack(stored, DecodeMethod::Fast), *data);
+    ExpectDecodersAgreeOnWindows(stored, random);
+  }
+  for (size_t length : {1000, 5000, 17000, 70000, 300000}) {
+    Bytes stored = PackEntry(Dithered(length, random));
+    ExpectDecodersAgreeOnWindows(stored, random);
+  }
+}
+
+// A tree whose every path of 8 bits ends at a leaf, though it has only eight
+// nodes: each node's branches both lead to the next. Every byte of its stream
+// is one code.
+TEST(ArchiveDecodeTest, SharedNodesDecodeTheSameBothWays) {
+  std::mt19937 random(5);
+  Bytes stored = {8, 0, 0, 2, 0};  // eight nodes, 131072 bytes
+  for (uint8_t j = 0; j < 8; ++j) {
+    if (j == 0) {
+      stored.insert(stored.end(), {'x', 'y', 3});
+    } else {
+      stored.insert(stored.end(), {static_cast<uint8_t>(j - 1), static_cast<uint8_t>(j - 1), 0});
+    }
+  }
+  for (int i = 0; i < 131072; ++i) stored.push_back(static_cast<uint8_t>(random()));
+  ExpectDecodersAgreeOnWindows(stored, random);
+}
+
+// Damaged trees (loops, nodes without leaves, few or many leaves) behind long
+// streams, so that lanes meet them too.
+TEST(ArchiveDecodeTest, FastDecoderEqualsPlainOnAnyTreeWithALongStream) {
+  std::mt19937 random(6);
+  for (int round = 0; round < 60; ++round) {
+    uint32_t nodeCount = 1 + random() % 255;
+    uint32_t size = 1 + random() % 400000;
+    Bytes stored = {static_cast<uint8_t>(nodeCount)};
+    for (int i = 0; i < 4; ++i) stored.push_back(static_cast<uint8_t>(size >> (8 * i)));
+    uint32_t leafOdds = 1 + random() % 4;  // of 4
+    for (uint32_t j = 0; j < nodeCount; ++j) {
+      uint8_t flags = 0;
+      for (int b = 0; b < 2; ++b) {
+        bool leaf = random() % 4 < leafOdds;
+        flags |= static_cast<uint8_t>(leaf) << b;
+        stored.push_back(static_cast<uint8_t>(leaf ? random() : random() % nodeCount));
+      }
+      stored.push_back(flags);
+    }
+    size_t streamLength = 20000 + random() % 60000;
+    for (size_t i = 0; i < streamLength; ++i) stored.push_back(static_cast<uint8_t>(random()));
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    ExpectDecodersAgreeOnWindows(stored, random);
+  }
+}
+
 TEST(ArchiveDecodeTest, HostileHeadsAreRefused) {
   const Bytes heads[] = {
       {},
