@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/key_config.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_layout.h"
 #include "platform/sdl/sdl_recorder.h"
@@ -60,6 +61,8 @@ struct SdlState {
   std::FILE* recordFile = nullptr;
   SdlRecorder recorder;
   uint32_t lastFlush = 0;
+  std::FILE* frameLog = nullptr;  // DRAVLENS_FRAME_LOG: every frame's real length
+  int64_t lastFrameEnd = -1;      // nanoseconds, when the last frame wait returned
 };
 SdlState gSdl;
 
@@ -107,6 +110,30 @@ void CloseRecording() {
   WriteRecording(false);
   if (std::fclose(gSdl.recordFile) != 0) std::fprintf(stderr, "dravlens: the recording could not be finished\n");
   gSdl.recordFile = nullptr;
+}
+
+// ---- frame log -----------------------------------------------------------
+// For measuring the frame pacing (bench/idle_cpu): with DRAVLENS_FRAME_LOG
+// set, the real length of every frame, from one wait's end to the next, in
+// milliseconds, one a line, goes to that file. Nothing otherwise.
+
+void OpenFrameLog() {
+  const char* path = std::getenv("DRAVLENS_FRAME_LOG");
+  if (!path || !*path) return;
+  gSdl.frameLog = std::fopen(path, "w");
+  if (!gSdl.frameLog) std::fprintf(stderr, "dravlens: cannot write the frame log %s: %s\n", path, std::strerror(errno));
+}
+
+void LogFrameEnd() {
+  if (!gSdl.frameLog) return;
+  const int64_t now = SdlClockNanos();
+  if (gSdl.lastFrameEnd >= 0) std::fprintf(gSdl.frameLog, "%.3f\n", (now - gSdl.lastFrameEnd) / 1e6);
+  gSdl.lastFrameEnd = now;
+}
+
+void CloseFrameLog() {
+  if (gSdl.frameLog) std::fclose(gSdl.frameLog);
+  gSdl.frameLog = nullptr;
 }
 
 // ---- display -------------------------------------------------------------
@@ -318,6 +345,7 @@ int SdlInit(const PlatformOptions& options) {
   gSdl.inputs = SdlBuildInputTable(LoadKeyConfig(SdlCheckInputName));
   gSdl.gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!gSdl.gamepads) std::fprintf(stderr, "dravlens: playing without gamepads (%s)\n", SDL_GetError());
+  OpenFrameLog();
   if (!options.recordPath.empty() && !OpenRecording(options.recordPath)) {
     SdlShutdown();
     return 1;
@@ -329,6 +357,7 @@ void SdlShutdown() {
   SdlCloseDisplay();
   ClosePads();
   CloseRecording();
+  CloseFrameLog();
   if (gSdl.gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   gSdl.gamepads = false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -426,6 +455,7 @@ void SdlWaitFrame(uint32_t mark, uint32_t minMillis) {
     if (left > kPollMillis) SDL_Delay(left - kPollMillis);
   }
   if (gSdl.recordFile) RecorderFrameLength(&gSdl.recorder, SdlTicks() - mark);
+  LogFrameEnd();
 }
 
 void SdlSleep(uint32_t millis) { SDL_Delay(millis); }
