@@ -1,7 +1,7 @@
 // The desktop backend: an SDL2 window that shows the 176 x 220 picture
 // scaled by whole factors, keyboard and hot-plugged gamepads feeding the
-// eight game keys, the millisecond clock and a frame wait that sleeps, and
-// the session recording.
+// eight game keys, the millisecond clock and a frame wait that sleeps to the
+// frame's end (sdl_clock.h), and the session recording.
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -35,9 +35,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 namespace {
 constexpr int kPixels = kScreenWidth * kScreenHeight;
-// The frame wait sleeps until this close to the frame's end and polls the
-// rest: a sleep may overshoot a little, a poll does not.
-constexpr uint32_t kPollMillis = 2;
 constexpr uint32_t kFlushMillis = 1000;
 
 struct Gamepad {
@@ -89,7 +86,7 @@ void WriteRecording(bool flush) {
   }
   if (flush) {
     std::fflush(gSdl.recordFile);
-    gSdl.lastFlush = SDL_GetTicks();
+    gSdl.lastFlush = SdlTicks();
   }
 }
 
@@ -436,7 +433,7 @@ void SdlSetIcon(const uint16_t* pixels, int width, int height, uint16_t key) {
 void SdlBeginFrame() {
   if (!gSdl.recordFile) return;
   RecorderBeginFrame(&gSdl.recorder);
-  WriteRecording(SDL_GetTicks() - gSdl.lastFlush >= kFlushMillis);
+  WriteRecording(SdlTicks() - gSdl.lastFlush >= kFlushMillis);
 }
 
 void SdlPumpEvents() {
@@ -445,15 +442,10 @@ void SdlPumpEvents() {
   while (SDL_PollEvent(&event)) HandleEvent(event);
 }
 
-uint32_t SdlTicks() { return static_cast<uint32_t>(SDL_GetTicks()); }
+uint32_t SdlTicks() { return SdlClockTicks(); }
 
 void SdlWaitFrame(uint32_t mark, uint32_t minMillis) {
-  for (;;) {
-    uint32_t elapsed = SdlTicks() - mark;
-    if (elapsed >= minMillis) break;
-    uint32_t left = minMillis - elapsed;
-    if (left > kPollMillis) SDL_Delay(left - kPollMillis);
-  }
+  SdlClockWaitFrame(mark, minMillis);
   if (gSdl.recordFile) RecorderFrameLength(&gSdl.recorder, SdlTicks() - mark);
   LogFrameEnd();
 }
