@@ -30,6 +30,8 @@ void SleepUntil(int64_t epochNanos) {
 }
 }  // namespace
 
+void SdlClockStart() { Epoch(); }
+
 int64_t SdlClockNanos() {
   const int64_t epoch = Epoch();
   return MonotonicNanos() - epoch;

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+// Starts the clock (the first reading) unless it has been read already: the
+// backend starts it with SDL, so the tick count at start-up, which seeds the
+// game's random numbers, still counts the time start-up took.
+void SdlClockStart();
 // Nanoseconds of the monotonic clock since its first reading.
 int64_t SdlClockNanos();
 // Milliseconds since the first reading, unsigned 32-bit, wrapping.
