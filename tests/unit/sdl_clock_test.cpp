@@ -24,8 +24,11 @@ TEST(SdlClock, FrameWaitReturnsOnceTheMinimumHasPassed) {
       EXPECT_GE(SdlClockTicks() - mark, minimum) << minimum << " " << late;
     }
   }
+  const uint32_t now = SdlClockTicks();
+  EXPECT_GE(SdlClockWaitFrame(now, 20), 0) << "it slept, so it woke at or after the frame's end";
+  EXPECT_GE(SdlClockTicks() - now, 20u);
   const uint32_t past = SdlClockTicks() - 50;  // already over: no wait
-  SdlClockWaitFrame(past, 30);
+  EXPECT_EQ(SdlClockWaitFrame(past, 30), -1);
   EXPECT_GE(SdlClockTicks() - past, 30u);
 }
 }  // namespace

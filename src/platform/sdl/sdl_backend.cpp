@@ -127,8 +127,10 @@ void CloseRecording() {
 
 // ---- frame log -----------------------------------------------------------
 // For measuring the frame pacing (bench/idle_cpu): with DRAVLENS_FRAME_LOG
-// set, the real length of every frame, from one wait's end to the next, in
-// milliseconds, one a line, goes to that file. Nothing otherwise.
+// set, one line a frame goes to that file: its real length, from one wait's
+// end to the next, and how late its wait woke after the frame's minimum ran
+// out (-1: the frame took longer than that on its own), both in
+// milliseconds. Nothing otherwise.
 
 void OpenFrameLog() {
   const char* path = std::getenv("DRAVLENS_FRAME_LOG");
@@ -137,10 +139,13 @@ void OpenFrameLog() {
   if (!gSdl.frameLog) std::fprintf(stderr, "dravlens: cannot write the frame log %s: %s\n", path, std::strerror(errno));
 }
 
-void LogFrameEnd() {
+// `late`: how late the wait woke, in nanoseconds, -1 when it did not sleep.
+void LogFrameEnd(int64_t late) {
   if (!gSdl.frameLog) return;
   const int64_t now = SdlClockNanos();
-  if (gSdl.lastFrameEnd >= 0) std::fprintf(gSdl.frameLog, "%.3f\n", (now - gSdl.lastFrameEnd) / 1e6);
+  if (gSdl.lastFrameEnd >= 0) {
+    std::fprintf(gSdl.frameLog, "%.3f %.3f\n", (now - gSdl.lastFrameEnd) / 1e6, late < 0 ? -1.0 : late / 1e6);
+  }
   gSdl.lastFrameEnd = now;
 }
 
@@ -590,9 +595,9 @@ void SdlPumpEvents() {
 uint32_t SdlTicks() { return SdlClockTicks(); }
 
 void SdlWaitFrame(uint32_t mark, uint32_t minMillis) {
-  SdlClockWaitFrame(mark, minMillis);
+  const int64_t late = SdlClockWaitFrame(mark, minMillis);
   if (gSdl.recordFile) RecorderFrameLength(&gSdl.recorder, SdlTicks() - mark);
-  LogFrameEnd();
+  LogFrameEnd(late);
 }
 
 void SdlSleep(uint32_t millis) { SDL_Delay(millis); }

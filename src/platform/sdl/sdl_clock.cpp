@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include <sys/prctl.h>
+
 namespace {
 constexpr int64_t kNanosPerMilli = 1000000;
 constexpr int64_t kNanosPerSecond = 1000000000;
@@ -30,7 +32,12 @@ void SleepUntil(int64_t epochNanos) {
 }
 }  // namespace
 
-void SdlClockStart() { Epoch(); }
+// The kernel may let a sleep run up to the thread's timer slack (50 us by
+// default) late to batch wake-ups; the frame's end is worth being exact about.
+void SdlClockStart() {
+  Epoch();
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+}
 
 int64_t SdlClockNanos() {
   const int64_t epoch = Epoch();
@@ -39,11 +46,14 @@ int64_t SdlClockNanos() {
 
 uint32_t SdlClockTicks() { return static_cast<uint32_t>(SdlClockNanos() / kNanosPerMilli); }
 
-void SdlClockWaitFrame(uint32_t mark, uint32_t minMillis) {
+int64_t SdlClockWaitFrame(uint32_t mark, uint32_t minMillis) {
+  int64_t deadline = -1;
   for (;;) {
-    const int64_t millis = SdlClockNanos() / kNanosPerMilli;
+    const int64_t now = SdlClockNanos();
+    const int64_t millis = now / kNanosPerMilli;
     const uint32_t elapsed = static_cast<uint32_t>(millis) - mark;
-    if (elapsed >= minMillis) return;
-    SleepUntil((millis + (minMillis - elapsed)) * kNanosPerMilli);
+    if (elapsed >= minMillis) return deadline < 0 ? -1 : now - deadline;
+    deadline = (millis + (minMillis - elapsed)) * kNanosPerMilli;
+    SleepUntil(deadline);
   }
 }

@@ -9,7 +9,8 @@
 
 // Starts the clock (the first reading) unless it has been read already: the
 // backend starts it with SDL, so the tick count at start-up, which seeds the
-// game's random numbers, still counts the time start-up took.
+// game's random numbers, still counts the time start-up took. Also asks the
+// kernel to wake the calling thread's sleeps on time, not batched.
 void SdlClockStart();
 // Nanoseconds of the monotonic clock since its first reading.
 int64_t SdlClockNanos();
@@ -17,5 +18,7 @@ int64_t SdlClockNanos();
 uint32_t SdlClockTicks();
 // Returns once SdlClockTicks() - mark >= minMillis, having slept to the
 // nanosecond at which the tick count reaches mark + minMillis (a `mark` in
-// the future counts as long past, as the unsigned difference says).
-void SdlClockWaitFrame(uint32_t mark, uint32_t minMillis);
+// the future counts as long past, as the unsigned difference says). Returns
+// how many nanoseconds after that moment it woke (the sleep's own lateness),
+// or -1 when the frame was over before the wait began.
+int64_t SdlClockWaitFrame(uint32_t mark, uint32_t minMillis);
