@@ -102,8 +102,8 @@ int PlatformNextEvent(PlatformEvent* event);
 // ---- time ----------------------------------------------------------------
 // Milliseconds, unsigned 32-bit, wrapping.
 uint32_t PlatformTicks();
-// Returns once PlatformTicks() - mark >= minMillis. The desktop sleeps until
-// shortly before the end and polls the rest; headless moves its clock there
+// Returns once PlatformTicks() - mark >= minMillis. The desktop sleeps to the
+// very end, without polling; headless moves its clock there
 // (or further when the script says frames last longer).
 void PlatformWaitFrame(uint32_t mark, uint32_t minMillis);
 void PlatformSleep(uint32_t millis);

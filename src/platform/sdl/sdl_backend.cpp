@@ -1,7 +1,9 @@
 // The desktop backend: an SDL2 window that shows the 176 x 220 picture
 // scaled by whole factors, keyboard and hot-plugged gamepads feeding the
-// eight game keys, the millisecond clock and a frame wait that sleeps, and
-// the session recording.
+// eight game keys, the millisecond clock and a frame wait that sleeps to the
+// frame's end (sdl_clock.h), and the session recording.
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -16,6 +18,8 @@
 #include "platform/backend.h"
 #include "platform/key_config.h"
 #include "platform/platform.h"
+#include "platform/scale_picture.h"
+#include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_layout.h"
 #include "platform/sdl/sdl_recorder.h"
@@ -34,10 +38,12 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 namespace {
 constexpr int kPixels = kScreenWidth * kScreenHeight;
-// The frame wait sleeps until this close to the frame's end and polls the
-// rest: a sleep may overshoot a little, a poll does not.
-constexpr uint32_t kPollMillis = 2;
 constexpr uint32_t kFlushMillis = 1000;
+constexpr PictureBox kWholePicture = {0, 0, kScreenWidth, kScreenHeight};
+constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER, for glGetString
+// What GL drivers call their CPU rasterizers in GL_RENDERER (any case).
+const char* const kSoftwareRasterizers[] = {"llvmpipe", "softpipe", "software", "swrast", "lavapipe",
+                                            "swiftshader"};
 
 struct Gamepad {
   SDL_GameController* controller = nullptr;
@@ -52,14 +58,24 @@ struct SdlState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
+  // Without a GPU the picture is scaled in software straight into the
+  // window's own pixels (see UseWindowSurface); then there is no renderer.
+  bool software = false;
+  SDL_Surface* surface = nullptr;  // the window surface last drawn whole
+  int surfaceWidth = 0, surfaceHeight = 0;
+  uint32_t paletteFormat = SDL_PIXELFORMAT_UNKNOWN;  // the format `palette` maps to
+  std::vector<uint32_t> palette;   // RGB565 colour -> window surface pixel
   std::vector<uint16_t> picture = std::vector<uint16_t>(kPixels);  // last presented
-  bool shown = false;  // `picture` is what the window shows
+  PictureBox stale = kWholePicture;  // what of `picture` the texture or surface lacks
+  bool shown = false;  // the window shows the texture or surface as it stands
   SdlHeldInputs held;
   SdlInputTable inputs = SdlBuildInputTable(DefaultKeyBindings());  // keys.conf's
   std::vector<Gamepad> pads;
   std::FILE* recordFile = nullptr;
   SdlRecorder recorder;
   uint32_t lastFlush = 0;
+  std::FILE* frameLog = nullptr;  // DRAVLENS_FRAME_LOG: every frame's real length
+  int64_t lastFrameEnd = -1;      // nanoseconds, when the last frame wait returned
 };
 SdlState gSdl;
 
@@ -86,7 +102,7 @@ void WriteRecording(bool flush) {
   }
   if (flush) {
     std::fflush(gSdl.recordFile);
-    gSdl.lastFlush = SDL_GetTicks();
+    gSdl.lastFlush = SdlTicks();
   }
 }
 
@@ -109,10 +125,56 @@ void CloseRecording() {
   gSdl.recordFile = nullptr;
 }
 
+// ---- frame log -----------------------------------------------------------
+// For measuring the frame pacing (bench/idle_cpu): with DRAVLENS_FRAME_LOG
+// set, one line a frame goes to that file: its real length, from one wait's
+// end to the next, and how late its wait woke after the frame's minimum ran
+// out (-1: the frame took longer than that on its own), both in
+// milliseconds. Nothing otherwise.
+
+void OpenFrameLog() {
+  const char* path = std::getenv("DRAVLENS_FRAME_LOG");
+  if (!path || !*path) return;
+  gSdl.frameLog = std::fopen(path, "w");
+  if (!gSdl.frameLog) std::fprintf(stderr, "dravlens: cannot write the frame log %s: %s\n", path, std::strerror(errno));
+}
+
+// `late`: how late the wait woke, in nanoseconds, -1 when it did not sleep.
+void LogFrameEnd(int64_t late) {
+  if (!gSdl.frameLog) return;
+  const int64_t now = SdlClockNanos();
+  if (gSdl.lastFrameEnd >= 0) {
+    std::fprintf(gSdl.frameLog, "%.3f %.3f\n", (now - gSdl.lastFrameEnd) / 1e6, late < 0 ? -1.0 : late / 1e6);
+  }
+  gSdl.lastFrameEnd = now;
+}
+
+void CloseFrameLog() {
+  if (gSdl.frameLog) std::fclose(gSdl.frameLog);
+  gSdl.frameLog = nullptr;
+}
+
 // ---- display -------------------------------------------------------------
 
-void Redraw() {
+bool IsEmpty(const PictureBox& box) { return box.left >= box.right || box.top >= box.bottom; }
+
+PictureBox Union(const PictureBox& a, const PictureBox& b) {
+  if (IsEmpty(a)) return b;
+  if (IsEmpty(b)) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// The texture path: the stale part of the picture goes up to the texture,
+// which the renderer draws scaled into the black window.
+void ShowTexture() {
   if (!gSdl.renderer || !gSdl.texture) return;
+  const PictureBox& box = gSdl.stale;
+  if (!IsEmpty(box)) {
+    SDL_Rect rows = {box.left, box.top, box.right - box.left, box.bottom - box.top};
+    SDL_UpdateTexture(gSdl.texture, &rows, gSdl.picture.data() + box.top * kScreenWidth + box.left,
+                      kScreenWidth * static_cast<int>(sizeof(uint16_t)));
+  }
+  gSdl.stale = PictureBox{};
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(gSdl.renderer, &width, &height) != 0) return;
   SdlRect fit = SdlFitPicture(width, height);
@@ -124,6 +186,71 @@ void Redraw() {
   gSdl.shown = true;
 }
 
+void MakePalette(const SDL_PixelFormat* format) {
+  if (gSdl.paletteFormat == format->format) return;
+  gSdl.palette.resize(65536);
+  for (uint32_t colour = 0; colour < gSdl.palette.size(); ++colour) {
+    uint8_t r, g, b;
+    WidenRgb565(static_cast<uint16_t>(colour), &r, &g, &b);
+    gSdl.palette[colour] = SDL_MapRGB(format, r, g, b);
+  }
+  gSdl.paletteFormat = format->format;
+}
+
+// Scales `box` of the picture into the surface, where SdlFitPicture puts the
+// picture; the screen rectangle that covers, cut to the surface.
+SDL_Rect ScaleInto(SDL_Surface* surface, const PictureBox& box) {
+  const SdlRect fit = SdlFitPicture(surface->w, surface->h);
+  ScaleTarget target;
+  target.pixels = static_cast<uint32_t*>(surface->pixels);
+  target.width = surface->w;
+  target.height = surface->h;
+  target.stride = static_cast<size_t>(surface->pitch) / sizeof(uint32_t);
+  target.x = fit.x;
+  target.y = fit.y;
+  target.factor = fit.w / kScreenWidth;
+  ScalePicture(gSdl.picture.data(), box, gSdl.palette.data(), target);
+  SDL_Rect covered = {fit.x + box.left * target.factor, fit.y + box.top * target.factor,
+                      (box.right - box.left) * target.factor, (box.bottom - box.top) * target.factor};
+  SDL_Rect whole = {0, 0, surface->w, surface->h};
+  SDL_Rect cut = {0, 0, 0, 0};
+  SDL_IntersectRect(&covered, &whole, &cut);
+  return cut;
+}
+
+// The software path: only what changed is scaled and sent to the window; a
+// new surface (the window was resized) or a window that needs all of it
+// again gets the black bars and the whole picture.
+void ShowSurface() {
+  SDL_Surface* surface = SDL_GetWindowSurface(gSdl.window);
+  if (!surface || surface->format->BytesPerPixel != 4) return;
+  const bool whole = !gSdl.shown || surface != gSdl.surface || surface->w != gSdl.surfaceWidth ||
+                     surface->h != gSdl.surfaceHeight;
+  const PictureBox box = whole ? kWholePicture : gSdl.stale;
+  if (!whole && IsEmpty(box)) return;
+  MakePalette(surface->format);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const SDL_Rect changed = ScaleInto(surface, box);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  const int sent = whole ? SDL_UpdateWindowSurface(gSdl.window) : SDL_UpdateWindowSurfaceRects(gSdl.window, &changed, 1);
+  gSdl.surface = surface;
+  gSdl.surfaceWidth = surface->w;
+  gSdl.surfaceHeight = surface->h;
+  gSdl.stale = PictureBox{};
+  gSdl.shown = sent == 0;
+}
+
+void Show() {
+  if (gSdl.software) ShowSurface(); else ShowTexture();
+}
+
+// The window needs all of the picture again (exposed, resized, restored).
+void Redraw() {
+  gSdl.shown = false;
+  Show();
+}
+
 // The texture holds the picture; a lost device takes its textures along.
 int MakeTexture() {
   if (gSdl.texture) SDL_DestroyTexture(gSdl.texture);
@@ -131,8 +258,49 @@ int MakeTexture() {
                                    kScreenWidth, kScreenHeight);
   if (!gSdl.texture) return 0;
   SDL_SetTextureScaleMode(gSdl.texture, SDL_ScaleModeNearest);
+  gSdl.stale = kWholePicture;
   gSdl.shown = false;
   return 1;
+}
+
+bool ContainsNoCase(const char* text, const char* part) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find(part) != std::string::npos;
+}
+
+// Whether the renderer draws on the CPU: SDL's own software renderer, or a
+// GL driver that only emulates a GPU (a desktop without one, a virtual
+// display). Asked of the GL context the renderer has just made current.
+bool RendersInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext()) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  for (const char* rasterizer : kSoftwareRasterizers) {
+    if (ContainsNoCase(reinterpret_cast<const char*>(name), rasterizer)) return true;
+  }
+  return false;
+}
+
+// Where the renderer would only emulate a GPU, a frame through it costs a
+// texture upload and a full-window composite on the CPU, however little
+// changed; the window's own pixels (X11 shared memory) take just the change.
+// Needs 32-bit window pixels, which the scaler writes. False leaves the
+// window as it was.
+bool UseWindowSurface() {
+  if (gSdl.renderer && !RendersInSoftware(gSdl.renderer)) return false;
+  if (SDL_BYTESPERPIXEL(SDL_GetWindowPixelFormat(gSdl.window)) != 4) return false;
+  if (gSdl.renderer) SDL_DestroyRenderer(gSdl.renderer);
+  gSdl.renderer = nullptr;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // not through a renderer again
+  SDL_Surface* surface = SDL_GetWindowSurface(gSdl.window);
+  gSdl.software = surface && surface->format->BytesPerPixel == 4;
+  return gSdl.software;
 }
 
 int InitialScale() {
@@ -277,8 +445,7 @@ void OnWindowEvent(const SDL_WindowEvent& window) {
 // Some drivers lose what the GPU held (a mode switch, a driver restart).
 void OnRenderReset(bool texturesLost) {
   if (texturesLost && !MakeTexture()) return;
-  gSdl.shown = false;
-  SdlPresent(gSdl.picture.data());
+  Redraw();
 }
 
 void HandleEvent(const SDL_Event& event) {
@@ -309,6 +476,7 @@ int SdlInit(const PlatformOptions& options) {
   gSdl = SdlState{};
   gSdl.scale = options.scale;
   gSdl.fullscreen = options.fullscreen;
+  SdlClockStart();
   bool video = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!video || InvisibleVideo()) {
     SayNoDisplay(video ? "no window system reached" : SDL_GetError());
@@ -318,6 +486,7 @@ int SdlInit(const PlatformOptions& options) {
   gSdl.inputs = SdlBuildInputTable(LoadKeyConfig(SdlCheckInputName));
   gSdl.gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!gSdl.gamepads) std::fprintf(stderr, "dravlens: playing without gamepads (%s)\n", SDL_GetError());
+  OpenFrameLog();
   if (!options.recordPath.empty() && !OpenRecording(options.recordPath)) {
     SdlShutdown();
     return 1;
@@ -329,6 +498,7 @@ void SdlShutdown() {
   SdlCloseDisplay();
   ClosePads();
   CloseRecording();
+  CloseFrameLog();
   if (gSdl.gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   gSdl.gamepads = false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -343,7 +513,8 @@ int SdlOpenDisplay() {
   gSdl.window = SDL_CreateWindow(PlatformTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  kScreenWidth * scale, kScreenHeight * scale, flags);
   if (gSdl.window) gSdl.renderer = SDL_CreateRenderer(gSdl.window, -1, 0);
-  if (!gSdl.renderer || !MakeTexture()) {
+  if (gSdl.window && !UseWindowSurface() && !gSdl.renderer) gSdl.renderer = SDL_CreateRenderer(gSdl.window, -1, 0);
+  if (!gSdl.software && (!gSdl.renderer || !MakeTexture())) {
     SayNoDisplay(SDL_GetError());
     SdlCloseDisplay();
     return 0;
@@ -354,18 +525,20 @@ int SdlOpenDisplay() {
   return 1;
 }
 
-// A screen that stands still presents the same picture every frame; showing
-// it again would change nothing but the CPU load.
+// A screen that stands still presents the same picture every frame, and a
+// menu changes only a few pixels of it: only what changed is passed on, and
+// nothing at all when nothing did.
 void SdlPresent(const uint16_t* pixels) {
   if (!pixels) return;
-  const size_t bytes = kPixels * sizeof(uint16_t);
-  if (std::memcmp(gSdl.picture.data(), pixels, bytes) != 0) {
-    std::memcpy(gSdl.picture.data(), pixels, bytes);
-    gSdl.shown = false;
+  const PictureBox changed = ChangedBox(gSdl.picture.data(), pixels);
+  if (!IsEmpty(changed)) {
+    const size_t offset = static_cast<size_t>(changed.top) * kScreenWidth;
+    const size_t count = static_cast<size_t>(changed.bottom - changed.top) * kScreenWidth;
+    std::memcpy(gSdl.picture.data() + offset, pixels + offset, count * sizeof(uint16_t));
+    gSdl.stale = Union(gSdl.stale, changed);
   }
-  if (!gSdl.texture || gSdl.shown) return;
-  SDL_UpdateTexture(gSdl.texture, nullptr, gSdl.picture.data(), kScreenWidth * static_cast<int>(sizeof(uint16_t)));
-  Redraw();
+  if (gSdl.shown && IsEmpty(gSdl.stale)) return;
+  Show();
 }
 
 void SdlCloseDisplay() {
@@ -375,6 +548,9 @@ void SdlCloseDisplay() {
   gSdl.texture = nullptr;
   gSdl.renderer = nullptr;
   gSdl.window = nullptr;
+  gSdl.software = false;
+  gSdl.surface = nullptr;
+  gSdl.stale = kWholePicture;
   gSdl.shown = false;
 }
 
@@ -407,7 +583,7 @@ void SdlSetIcon(const uint16_t* pixels, int width, int height, uint16_t key) {
 void SdlBeginFrame() {
   if (!gSdl.recordFile) return;
   RecorderBeginFrame(&gSdl.recorder);
-  WriteRecording(SDL_GetTicks() - gSdl.lastFlush >= kFlushMillis);
+  WriteRecording(SdlTicks() - gSdl.lastFlush >= kFlushMillis);
 }
 
 void SdlPumpEvents() {
@@ -416,16 +592,12 @@ void SdlPumpEvents() {
   while (SDL_PollEvent(&event)) HandleEvent(event);
 }
 
-uint32_t SdlTicks() { return static_cast<uint32_t>(SDL_GetTicks()); }
+uint32_t SdlTicks() { return SdlClockTicks(); }
 
 void SdlWaitFrame(uint32_t mark, uint32_t minMillis) {
-  for (;;) {
-    uint32_t elapsed = SdlTicks() - mark;
-    if (elapsed >= minMillis) break;
-    uint32_t left = minMillis - elapsed;
-    if (left > kPollMillis) SDL_Delay(left - kPollMillis);
-  }
+  const int64_t late = SdlClockWaitFrame(mark, minMillis);
   if (gSdl.recordFile) RecorderFrameLength(&gSdl.recorder, SdlTicks() - mark);
+  LogFrameEnd(late);
 }
 
 void SdlSleep(uint32_t millis) { SDL_Delay(millis); }
