@@ -21,6 +21,7 @@
 #include "core/settings.h"
 #include "frontend/map_select.h"
 #include "frontend/settings_screen.h"
+#include "headless_game.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
@@ -79,29 +80,15 @@ void PressKeys(const Game& game) {
 
 // The game as it starts, headless in a fresh user folder.
 bool StartGame(Game* game) {
-  std::string home = (std::filesystem::temp_directory_path() / "dravlens-bench-XXXXXX").string();
-  if (!mkdtemp(home.data())) return false;
-  game->home = home;
+  game->home = MakeBenchHome();
   PlatformOptions options;
-  options.headless = true;
-  options.homeDir = game->home + "/";
-  options.dataDir = PlatformProgramFolder() + "../";
-  if (!std::filesystem::exists(options.dataDir + "Graph/dravlen1.idx")) return false;
-  if (PlatformInit(options) != 0 || !OpenGameWindow()) return false;
+  if (game->home.empty() || !BenchGameOptions(game->home, &options) || !BootGame(options)) return false;
   game->started = true;
-  ResetQuitState();
-  FindFolders();
-  StartupLoad();
-  PrepareFirstFrame();
   return !DataMissing && !LowMemory;
 }
 
 void StopGame(Game* game) {
-  if (game->started) {
-    Shutdown();
-    CloseGameWindow();
-    PlatformShutdown();
-  }
+  if (game->started) ShutGame();
   if (!game->home.empty()) std::filesystem::remove_all(game->home);
 }
 

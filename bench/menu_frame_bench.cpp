@@ -3,53 +3,29 @@
 // present of the last picture), on the build's archives with no save game.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "core/display.h"
-#include "core/frame_clock.h"
 #include "core/screen_id.h"
+#include "headless_game.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
-#include "shell/startup.h"
 
 namespace {
 
-// Start-up as the game's, in a fresh user folder, then the main menu.
-bool OpenMenu(const std::string& home) {
-  PlatformOptions options;
-  options.headless = true;
-  options.homeDir = home + "/";
-  options.dataDir = PlatformProgramFolder() + "../";
-  if (!std::filesystem::exists(options.dataDir + "Graph/dravlen1.idx")) return false;
-  PlatformInit(options);
-  OpenGameWindow();
-  ResetQuitState();
-  FindFolders();
-  StartupLoad();
-  PrepareFirstFrame();
-  ScreenId = Screen::MainMenu;
-  return true;
-}
-
-void CloseMenu() {
-  Shutdown();
-  CloseGameWindow();
-  PlatformShutdown();
-}
-
 void BM_MainMenuFrame(benchmark::State& state) {
-  std::string home = (std::filesystem::temp_directory_path() / "dravlens-bench-XXXXXX").string();
-  if (!mkdtemp(home.data())) {
+  const std::string home = MakeBenchHome();
+  PlatformOptions options;
+  if (home.empty()) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  if (!OpenMenu(home)) {
+  if (!BenchGameOptions(home, &options) || !BootGame(options)) {
     state.SkipWithError("the build's Graph archives are missing");
     std::filesystem::remove_all(home);
     return;
   }
+  ScreenId = Screen::MainMenu;
   for (auto _ : state) {
     if (!RunOneFrame() || ScreenId != Screen::MainMenu) {
       state.SkipWithError("the menu did not stay");
@@ -57,7 +33,7 @@ void BM_MainMenuFrame(benchmark::State& state) {
     }
     benchmark::ClobberMemory();
   }
-  CloseMenu();
+  ShutGame();
   std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);

@@ -3,47 +3,38 @@
 // archives the build made (the folder above this program's).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "core/display.h"
-#include "core/frame_clock.h"
+#include "headless_game.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
-#include "shell/startup.h"
 
 namespace {
 
 void BM_StartupToFirstSplashFrame(benchmark::State& state) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dravlens-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
+  const std::string home = MakeBenchHome();
+  PlatformOptions options;
+  if (home.empty()) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  PlatformOptions options;
-  options.headless = true;
-  options.homeDir = pattern + "/";
-  options.dataDir = PlatformProgramFolder() + "../";
-  if (!std::filesystem::exists(options.dataDir + "Graph/dravlen1.idx")) {
+  if (!BenchGameOptions(home, &options)) {
     state.SkipWithError("the build's Graph archives are missing");
+    std::filesystem::remove_all(home);
     return;
   }
   for (auto _ : state) {
-    PlatformInit(options);
-    OpenGameWindow();
-    ResetQuitState();
-    FindFolders();
-    StartupLoad();
-    PrepareFirstFrame();
+    if (!BootGame(options)) {
+      state.SkipWithError("the game would not start");
+      break;
+    }
     RunOneFrame();
     state.PauseTiming();
-    Shutdown();
-    CloseGameWindow();
-    PlatformShutdown();
+    ShutGame();
     state.ResumeTiming();
   }
-  std::filesystem::remove_all(pattern);
+  std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_StartupToFirstSplashFrame)->Unit(benchmark::kMillisecond);
 
