@@ -12,6 +12,12 @@
 #define WIDE_CODE __attribute__((target("avx2,avx512f,avx512dq,avx512vl")))
 #endif
 
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12 takes the undefined vectors its own AVX-512 intrinsics start from
+// for values used uninitialised; nothing here reads one.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #ifdef DRAVLENS_COLUMN_CAST
 
 namespace {
