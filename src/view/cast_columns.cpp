@@ -9,13 +9,32 @@
 #define DRAVLENS_COLUMN_CAST 1
 #include <immintrin.h>
 #define VECTOR_CODE __attribute__((target("avx2")))
+#define WIDE_CODE __attribute__((target("avx2,avx512f,avx512dq,avx512vl")))
+#endif
+
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12 takes the undefined vectors its own AVX-512 intrinsics start from
+// for values used uninitialised; nothing here reads one.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
 #ifdef DRAVLENS_COLUMN_CAST
 
-bool ColumnCastAvailable() { return __builtin_cpu_supports("avx2"); }
+namespace {
+int LaneLimit = 16;
 
-// Everything below runs only after ColumnCastAvailable(); it calls no inline
+int LanesOfProcessor() {
+  const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                    __builtin_cpu_supports("avx512vl");
+  return wide ? 16 : __builtin_cpu_supports("avx2") ? 8 : 0;
+}
+}  // namespace
+
+int ColumnCastLanes() { return LanesOfProcessor() < LaneLimit ? LanesOfProcessor() : LaneLimit; }
+
+void LimitColumnCast(int lanes) { LaneLimit = lanes; }
+
+// Everything below runs only while ColumnCastLanes() > 0; it calls no inline
 // function of any header, so no AVX2 copy of one can stand in for the plain
 // copy other files use.
 namespace {
@@ -86,7 +105,8 @@ struct alignas(32) GroupRecord {
   alignas(32) uint8_t rises[kMaxColumnSteps + kColumnBlock];
 };
 
-GroupRecord Record;
+// Eight rays each: the group of eight, or the two halves of a group of sixteen.
+GroupRecord Records[2];
 
 // The eight rays of a group side by side, one in each lane.
 struct Lanes {
@@ -118,10 +138,10 @@ VECTOR_CODE inline void TakeStep(const ColumnSteps& steps, const uint8_t* height
   const __m256i cell = _mm256_or_si256(cellOnMap, _mm256_xor_si256(onMap, _mm256_set1_epi32(-1)));
   const __m256i fresh = _mm256_andnot_si256(_mm256_cmpeq_epi32(cell, lanes->cell), onMap);
   const __m256i rise = _mm256_and_si256(fresh, _mm256_cmpgt_epi32(lanes->bottom, top));
-  Record.rises[k] = static_cast<uint8_t>(_mm256_movemask_ps(_mm256_castsi256_ps(rise)));
+  Records[0].rises[k] = static_cast<uint8_t>(_mm256_movemask_ps(_mm256_castsi256_ps(rise)));
   const __m256i sea = _mm256_and_si256(_mm256_cmpeq_epi32(h, _mm256_setzero_si256()), _mm256_set1_epi32(kSeaFlag));
-  Store(Record.top[k], _mm256_or_si256(top, sea));
-  Store(Record.previous[k], lanes->cell);
+  Store(Records[0].top[k], _mm256_or_si256(top, sea));
+  Store(Records[0].previous[k], lanes->cell);
   // A ray that met the map and leaves it ends (its bottom drops to 0).
   const __m256i leaves = _mm256_andnot_si256(onMap, _mm256_cmpgt_epi32(rows, lanes->bottom));
   const __m256i lowered = _mm256_blendv_epi8(lanes->bottom, top, rise);
@@ -149,27 +169,161 @@ VECTOR_CODE int TakeSteps(const ColumnSteps& steps, const uint8_t* heightMap, in
   return k;
 }
 
+// The heights of sixteen cells, as HeightsOf reads them.
+WIDE_CODE inline __m512i WideHeightsOf(const uint8_t* heightMap, __m512i cell) {
+  const __m512i three = _mm512_set1_epi32(3);
+  const __m512i words = _mm512_i32gather_epi32(_mm512_andnot_si512(three, cell), heightMap, 1);
+  const __m512i shift = _mm512_slli_epi32(_mm512_and_si512(cell, three), 3);
+  return _mm512_and_si512(_mm512_srlv_epi32(words, shift), _mm512_set1_epi32(255));
+}
+
+// Sixteen rays side by side, as Lanes holds eight.
+struct WideLanes {
+  __m512i bottom;
+  __m512i cell;
+};
+
+// Step k of rays first ... first + 15 as TakeStep takes it for eight, with
+// lanes 0 ... 7 recorded in Records[0] and lanes 8 ... 15 in Records[1].
+WIDE_CODE inline void TakeWideStep(const ColumnSteps& steps, const uint8_t* heightMap, int k, int first, __m512i rows,
+                                   WideLanes* lanes) {
+  const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m512i x = _mm512_add_epi32(_mm512_set1_epi32(Along(steps.leftX[k], first, steps.deltaX[k])),
+                                     _mm512_mullo_epi32(lane, _mm512_set1_epi32(steps.deltaX[k])));
+  const __m512i y = _mm512_add_epi32(_mm512_set1_epi32(Along(steps.leftY[k], first, steps.deltaY[k])),
+                                     _mm512_mullo_epi32(lane, _mm512_set1_epi32(steps.deltaY[k])));
+  const __mmask16 onMap = _mm512_cmple_epu32_mask(_mm512_max_epu32(x, y), _mm512_set1_epi32(static_cast<int>(kMapEdge)));
+  const __m512i cellOnMap = _mm512_maskz_add_epi32(
+      onMap, _mm512_srli_epi32(x, 18), _mm512_slli_epi32(_mm512_srli_epi32(y, 18), 9));
+  const __m512i h = WideHeightsOf(heightMap, cellOnMap);
+  const __m512i scaled = _mm512_srai_epi32(_mm512_mullo_epi32(h, _mm512_set1_epi32(steps.scale[k])), 9);
+  const __m512i top = _mm512_max_epi32(_mm512_sub_epi32(_mm512_set1_epi32(steps.base[k]), scaled), _mm512_setzero_si512());
+  const __m512i cell = _mm512_mask_mov_epi32(_mm512_set1_epi32(kNoCell), onMap, cellOnMap);
+  const __mmask16 fresh = _mm512_mask_cmpneq_epi32_mask(onMap, cell, lanes->cell);
+  const __mmask16 rise = _mm512_mask_cmpgt_epi32_mask(fresh, lanes->bottom, top);
+  const unsigned rises = _cvtmask16_u32(rise);
+  Records[0].rises[k] = static_cast<uint8_t>(rises);
+  Records[1].rises[k] = static_cast<uint8_t>(rises >> 8);
+  const __mmask16 sea = _mm512_cmpeq_epi32_mask(h, _mm512_setzero_si512());
+  const __m512i recorded = _mm512_mask_or_epi32(top, sea, top, _mm512_set1_epi32(kSeaFlag));
+  Store(Records[0].top[k], _mm512_castsi512_si256(recorded));
+  Store(Records[1].top[k], _mm512_extracti64x4_epi64(recorded, 1));
+  Store(Records[0].previous[k], _mm512_castsi512_si256(lanes->cell));
+  Store(Records[1].previous[k], _mm512_extracti64x4_epi64(lanes->cell, 1));
+  // A ray that met the map and leaves it ends (its bottom drops to 0).
+  const __mmask16 leaves = _mm512_mask_cmpgt_epi32_mask(static_cast<__mmask16>(~onMap), rows, lanes->bottom);
+  lanes->bottom = _mm512_maskz_mov_epi32(static_cast<__mmask16>(~leaves), _mm512_mask_mov_epi32(lanes->bottom, rise, top));
+  lanes->cell = cell;
+}
+
+// TakeSteps for up to sixteen rays.
+WIDE_CODE int TakeWideSteps(const ColumnSteps& steps, const uint8_t* heightMap, int first, int count, int rows) {
+  const __m512i rowCount = _mm512_set1_epi32(rows);
+  WideLanes lanes;
+  lanes.bottom = _mm512_maskz_mov_epi32(static_cast<__mmask16>((1u << count) - 1), rowCount);
+  lanes.cell = _mm512_set1_epi32(kNoCell);
+  int k = 0;
+  for (; k < steps.count; ++k) {
+    if ((k & 7) == 0 && _mm512_cmpgt_epi32_mask(lanes.bottom, _mm512_set1_epi32(steps.reach[k])) == 0) break;
+    TakeWideStep(steps, heightMap, k, first, rowCount, &lanes);
+  }
+  return k;
+}
+
+// Of eight 64-bit values, those that lie beyond 32 bits.
+WIDE_CODE inline __mmask8 Beyond32(__m512i v) {
+  return _mm512_cmplt_epi64_mask(v, _mm512_set1_epi64(INT32_MIN)) |
+         _mm512_cmpgt_epi64_mask(v, _mm512_set1_epi64(INT32_MAX));
+}
+
+// An edge's coordinate after going c world units from `start`.
+WIDE_CODE inline __m512i EdgeAt(int64_t start, int64_t perUnit, __m512i c) {
+  return _mm512_add_epi64(_mm512_set1_epi64(start), _mm512_mullo_epi64(c, _mm512_set1_epi64(perUnit)));
+}
+}  // namespace
+
+WIDE_CODE bool PlaceSteps(const CastEdges& edges, int rays, int32_t eyeTerm, int32_t horizon, ColumnSteps* steps) {
+  const __m512i spread = _mm512_set1_epi64(1024 / rays);
+  const __m512i last = _mm512_set1_epi64(rays - 1);
+  const __m512i rowOffset = _mm512_set1_epi64(int64_t{horizon} + 120);
+  __mmask8 outside = 0;
+  for (int k = 0; k < steps->count; k += 8) {
+    const __mmask8 live = static_cast<__mmask8>(steps->count - k >= 8 ? 0xFF : (1u << (steps->count - k)) - 1);
+    const __m256i d32 = _mm256_mask_loadu_epi32(_mm256_set1_epi32(1), live, steps->d + k);
+    const __m512i c = _mm512_add_epi64(_mm512_cvtepi32_epi64(d32), _mm512_set1_epi64(63));
+    const __m512i leftX = EdgeAt(edges.leftX, edges.cosL, c), leftY = EdgeAt(edges.leftY, edges.sinL, c);
+    const __m512i dx = _mm512_srai_epi64(
+        _mm512_mullo_epi64(spread, _mm512_sub_epi64(EdgeAt(edges.rightX, edges.cosR, c), leftX)), 10);
+    const __m512i dy = _mm512_srai_epi64(
+        _mm512_mullo_epi64(spread, _mm512_sub_epi64(EdgeAt(edges.rightY, edges.sinR, c), leftY)), 10);
+    outside |= live & (Beyond32(leftX) | Beyond32(leftY) | Beyond32(_mm512_add_epi64(leftX, _mm512_mullo_epi64(last, dx))) |
+                       Beyond32(_mm512_add_epi64(leftY, _mm512_mullo_epi64(last, dy))));
+    // In double the quotient of two 32-bit integers truncates to the integer one.
+    const __m512i eyeRow = _mm512_cvttpd_epi64(_mm512_div_pd(_mm512_set1_pd(eyeTerm), _mm512_cvtepi32_pd(d32)));
+    const __m512i base = _mm512_min_epi64(_mm512_max_epi64(_mm512_sub_epi64(eyeRow, rowOffset),
+                                                           _mm512_set1_epi64(-(1 << 30))),
+                                          _mm512_set1_epi64(1 << 30));
+    Store(steps->leftX + k, _mm512_cvtepi64_epi32(leftX));
+    Store(steps->leftY + k, _mm512_cvtepi64_epi32(leftY));
+    Store(steps->deltaX + k, _mm512_cvtepi64_epi32(dx));
+    Store(steps->deltaY + k, _mm512_cvtepi64_epi32(dy));
+    Store(steps->base + k, _mm512_cvtepi64_epi32(base));
+  }
+  return outside == 0;
+}
+
+namespace {
 // Draws the recorded rises of lane l over steps 0 ... taken - 1 into its
 // column; returns the highest row it drew.
-VECTOR_CODE int DrawLane(const ColumnSteps& steps, const uint16_t* colourMap, int l, int taken, int rows,
-                         OwnColumn* column) {
+VECTOR_CODE int DrawLane(const ColumnSteps& steps, const uint16_t* colourMap, const GroupRecord& record, int l,
+                         int taken, int rows, OwnColumn* column) {
   Ray ray = {rows, rows - 1};
   for (int k0 = 0; k0 < taken; k0 += kColumnBlock) {
-    const __m256i masks = _mm256_load_si256(reinterpret_cast<const __m256i*>(Record.rises + k0));
+    const __m256i masks = _mm256_load_si256(reinterpret_cast<const __m256i*>(record.rises + k0));
     uint32_t rises = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(masks, 7 - l)));
     if (taken - k0 < kColumnBlock) rises &= (1u << (taken - k0)) - 1;
     int32_t colours[kColumnBlock];
     for (uint32_t left = rises; left != 0; left &= left - 1) {
       const int j = __builtin_ctz(left);
-      const int32_t before = Record.previous[k0 + j][l];
+      const int32_t before = record.previous[k0 + j][l];
       colours[j] = before == kNoCell ? 0 : colourMap[before];
     }
     for (uint32_t left = rises; left != 0; left &= left - 1) {
       const int j = __builtin_ctz(left);
-      const int32_t top = Record.top[k0 + j][l];
-      Rise(column, colours[j], &ray, top & (kSeaFlag - 1), Record.previous[k0 + j][l], (top & kSeaFlag) == 0,
+      const int32_t top = record.top[k0 + j][l];
+      Rise(column, colours[j], &ray, top & (kSeaFlag - 1), record.previous[k0 + j][l], (top & kSeaFlag) == 0,
            steps.d[k0 + j]);
     }
+  }
+  return ray.writeRow + 1;
+}
+
+// DrawLane with AVX-512: the steps at which the ray rose are first packed
+// into one list, so that only the ends of two loops are hard to foresee.
+WIDE_CODE int DrawWideLane(const ColumnSteps& steps, const uint16_t* colourMap, const GroupRecord& record, int l,
+                           int taken, int rows, OwnColumn* column) {
+  alignas(64) int32_t rose[kMaxColumnSteps + kColumnBlock];
+  int count = 0;
+  const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  for (int k0 = 0; k0 < taken; k0 += 16) {
+    const __m128i masks = _mm_load_si128(reinterpret_cast<const __m128i*>(record.rises + k0));
+    uint32_t rises = static_cast<uint32_t>(_mm_movemask_epi8(_mm_slli_epi16(masks, 7 - l)));
+    if (taken - k0 < 16) rises &= (1u << (taken - k0)) - 1;
+    const __m512i at = _mm512_maskz_compress_epi32(static_cast<__mmask16>(rises),
+                                                   _mm512_add_epi32(_mm512_set1_epi32(k0), lane));
+    _mm512_storeu_si512(rose + count, at);
+    count += __builtin_popcount(rises);
+  }
+  int32_t colours[kMaxColumnSteps + kColumnBlock];
+  for (int i = 0; i < count; ++i) {
+    const int32_t before = record.previous[rose[i]][l];
+    colours[i] = before == kNoCell ? 0 : colourMap[before == kNoCell ? 0 : before];
+  }
+  Ray ray = {rows, rows - 1};
+  for (int i = 0; i < count; ++i) {
+    const int k = rose[i];
+    const int32_t top = record.top[k][l];
+    Rise(column, colours[i], &ray, top & (kSeaFlag - 1), record.previous[k][l], (top & kSeaFlag) == 0, steps.d[k]);
   }
   return ray.writeRow + 1;
 }
@@ -226,23 +380,58 @@ VECTOR_CODE inline __m256i Spread(__m256i v, int q, int each) {
   return _mm256_permutevar8x32_epi32(v, Load(index));
 }
 
-// One row of eight rays, W columns each, from their colours and depths; a
-// depth of kNoDepth keeps the pixels the view had.
+// Which 32-bit values of a row belong to the first `count` of eight rays: a
+// pixel pair per lane for the pixels, a column per lane for the depths.
 template <int W>
-VECTOR_CODE inline void PutRow(__m256i colour, __m256i depth, uint16_t* pixels, uint32_t* depths) {
+struct RowMasks {
+  __m256i pairs[W / 2];
+  __m256i depths[W];
+};
+
+template <int W>
+VECTOR_CODE RowMasks<W> MasksFor(int count) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  RowMasks<W> masks;
+  for (int q = 0; q < W / 2; ++q) {
+    masks.pairs[q] = _mm256_cmpgt_epi32(_mm256_set1_epi32(count * W / 2 - kLanes * q), lane);
+  }
+  for (int q = 0; q < W; ++q) masks.depths[q] = _mm256_cmpgt_epi32(_mm256_set1_epi32(count * W - kLanes * q), lane);
+  return masks;
+}
+
+// One row of eight rays, W columns each, from their colours and depths; a
+// depth of kNoDepth keeps the pixels the view had. With kSome, only the
+// values `masks` holds are written (a group of fewer than eight rays).
+template <int W, bool kSome>
+VECTOR_CODE inline void PutRow(__m256i colour, __m256i depth, const RowMasks<W>& masks, uint16_t* pixels,
+                               uint32_t* depths) {
   const __m256i pairs = _mm256_or_si256(colour, _mm256_slli_epi32(colour, 16));
   const __m256i keep = _mm256_cmpeq_epi32(depth, _mm256_set1_epi32(-1));
   for (int q = 0; q < W / 2; ++q) {
     __m256i* at = reinterpret_cast<__m256i*>(pixels + 16 * q);
-    const __m256i drawn = _mm256_blendv_epi8(Spread(pairs, q, W / 2), _mm256_loadu_si256(at), Spread(keep, q, W / 2));
-    _mm256_storeu_si256(at, drawn);
+    if (kSome) {
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(at), _mm256_andnot_si256(Spread(keep, q, W / 2), masks.pairs[q]),
+                             Spread(pairs, q, W / 2));
+    } else {
+      const __m256i drawn =
+          _mm256_blendv_epi8(Spread(pairs, q, W / 2), _mm256_loadu_si256(at), Spread(keep, q, W / 2));
+      _mm256_storeu_si256(at, drawn);
+    }
   }
-  for (int q = 0; q < W; ++q) Store(depths + kLanes * q, Spread(depth, q, W));
+  for (int q = 0; q < W; ++q) {
+    int* at = reinterpret_cast<int*>(depths + kLanes * q);
+    if (kSome) {
+      _mm256_maskstore_epi32(at, masks.depths[q], Spread(depth, q, W));
+    } else {
+      Store(at, Spread(depth, q, W));
+    }
+  }
 }
 
 // Rows r0 ... r0 + 7 of eight rays' columns into the view.
-template <int W>
-VECTOR_CODE void PutTile(const OwnColumn* columns, int r0, uint16_t* pixels, uint32_t* depths) {
+template <int W, bool kSome>
+VECTOR_CODE void PutTile(const OwnColumn* columns, int r0, const RowMasks<W>& masks, uint16_t* pixels,
+                         uint32_t* depths) {
   __m256i colour[kLanes], depth[kLanes];
   for (int i = 0; i < kLanes; ++i) {
     colour[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns[i].colour + r0 + kSpill));
@@ -251,42 +440,82 @@ VECTOR_CODE void PutTile(const OwnColumn* columns, int r0, uint16_t* pixels, uin
   Transpose(colour);
   Transpose(depth);
   for (int j = 0; j < kLanes; ++j) {
-    PutRow<W>(colour[j], depth[j], pixels + (r0 + j) * kViewSize, depths + (r0 + j) * kViewSize);
+    PutRow<W, kSome>(colour[j], depth[j], masks, pixels + (r0 + j) * kViewSize, depths + (r0 + j) * kViewSize);
   }
 }
 
-// Rows from ... rows - 1 of eight rays' columns into the view, eight rows at
-// a time from the bottom; the last eight may overlap the ones before.
-template <int W>
-VECTOR_CODE void PutGroup(const OwnColumn* columns, int from, int rows, uint16_t* pixels, uint32_t* depths) {
+// No depth in rows 0 ... from - 1 of the rays' columns, as PutRow writes them.
+template <int W, bool kSome>
+VECTOR_CODE void ClearAbove(int from, const RowMasks<W>& masks, uint32_t* depths) {
+  const __m256i none = _mm256_set1_epi32(-1);
+  for (int r = 0; r < from; ++r) {
+    for (int q = 0; q < W; ++q) {
+      int* at = reinterpret_cast<int*>(depths + r * kViewSize + kLanes * q);
+      if (kSome) {
+        _mm256_maskstore_epi32(at, masks.depths[q], none);
+      } else {
+        Store(at, none);
+      }
+    }
+  }
+}
+
+// Rows from ... rows - 1 of the first `count` of eight rays' columns into
+// the view, eight rows at a time from the bottom (the last eight may overlap
+// the ones before), and no depth above them.
+template <int W, bool kSome>
+VECTOR_CODE void PutGroup(const OwnColumn* columns, int count, int from, int rows, uint16_t* pixels,
+                          uint32_t* depths) {
+  const RowMasks<W> masks = MasksFor<W>(count);
+  ClearAbove<W, kSome>(from, masks, depths);
   for (int r0 = rows - kLanes; r0 + kLanes > from; r0 -= kLanes) {
-    PutTile<W>(columns, r0 < 0 ? 0 : r0, pixels, depths);
+    PutTile<W, kSome>(columns, r0 < 0 ? 0 : r0, masks, pixels, depths);
     if (r0 <= 0) break;
   }
 }
 
-template <int W>
+// Draws rays first ... first + count - 1 (at most eight) from `record` over
+// `taken` steps, and gives the rows above what they drew no depth.
+template <int W, bool kWide>
+VECTOR_CODE void PutRays(const CameraRecord& camera, const ColumnSteps& steps, const uint16_t* colourMap,
+                         const GroupRecord& record, int first, int count, int taken, OwnColumn* columns) {
+  const int rows = ViewRows(camera);
+  int from = rows;
+  for (int l = 0; l < kLanes; ++l) {
+    ClearColumn(&columns[l]);
+    if (l >= count) continue;
+    const int highest = (kWide ? DrawWideLane : DrawLane)(steps, colourMap, record, l, taken, rows, &columns[l]);
+    Store(columns[l].depth + highest + kSpill - kLanes, _mm256_set1_epi32(-1));  // wipe what spilt above
+    from = highest < from ? highest : from;
+  }
+  uint16_t* pixels = camera.pixels + W * first;
+  uint32_t* depths = camera.depthBuffer + W * first;
+  if (rows < kLanes) {
+    for (int r = 0; r < from; ++r) {
+      for (int c = 0; c < W * count; ++c) depths[r * kViewSize + c] = kNoDepth;
+    }
+    for (int l = 0; l < count; ++l) PutColumn<W>(columns[l], from, rows, pixels + W * l, depths + W * l);
+  } else if (count == kLanes) {
+    PutGroup<W, false>(columns, count, from, rows, pixels, depths);
+  } else {
+    PutGroup<W, true>(columns, count, from, rows, pixels, depths);
+  }
+}
+
+// The cast in groups of G rays (8, or 16 with AVX-512).
+template <int W, int G>
 VECTOR_CODE void CastAllRays(const CameraRecord& camera, const ColumnSteps& steps, const uint16_t* colourMap,
                              const uint8_t* heightMap) {
   const int rays = ViewColumns(camera) / W;
   const int rows = ViewRows(camera);
   OwnColumn columns[kLanes];
-  for (int g = 0; g < rays; g += kLanes) {
-    const int count = rays - g < kLanes ? rays - g : kLanes;
-    const int taken = TakeSteps(steps, heightMap, g, count, rows);
-    int from = rows;
-    for (int l = 0; l < count; ++l) {
-      ClearColumn(&columns[l]);
-      const int highest = DrawLane(steps, colourMap, l, taken, rows, &columns[l]);
-      Store(columns[l].depth + highest + kSpill - kLanes, _mm256_set1_epi32(-1));  // wipe what spilt above
-      from = highest < from ? highest : from;
-    }
-    uint16_t* pixels = camera.pixels + W * g;
-    uint32_t* depths = camera.depthBuffer + W * g;
-    if (count == kLanes && rows >= kLanes) {
-      PutGroup<W>(columns, from, rows, pixels, depths);
-    } else {
-      for (int l = 0; l < count; ++l) PutColumn<W>(columns[l], from, rows, pixels + W * l, depths + W * l);
+  for (int g = 0; g < rays; g += G) {
+    const int count = rays - g < G ? rays - g : G;
+    const int taken =
+        G == 16 ? TakeWideSteps(steps, heightMap, g, count, rows) : TakeSteps(steps, heightMap, g, count, rows);
+    for (int half = 0; half * kLanes < count; ++half) {
+      const int n = count - half * kLanes < kLanes ? count - half * kLanes : kLanes;
+      PutRays<W, G == 16>(camera, steps, colourMap, Records[half], g + half * kLanes, n, taken, columns);
     }
   }
 }
@@ -294,14 +523,21 @@ VECTOR_CODE void CastAllRays(const CameraRecord& camera, const ColumnSteps& step
 
 VECTOR_CODE void CastColumns(const CameraRecord& camera, int columnsPerRay, const ColumnSteps& steps,
                              const uint16_t* colourMap, const uint8_t* heightMap) {
-  if (columnsPerRay == 2) CastAllRays<2>(camera, steps, colourMap, heightMap);
-  if (columnsPerRay == 4) CastAllRays<4>(camera, steps, colourMap, heightMap);
-  if (columnsPerRay == 6) CastAllRays<6>(camera, steps, colourMap, heightMap);
+  using Cast = void (*)(const CameraRecord&, const ColumnSteps&, const uint16_t*, const uint8_t*);
+  const bool wide = ColumnCastLanes() == 16;
+  const Cast cast = columnsPerRay == 2   ? (wide ? CastAllRays<2, 16> : CastAllRays<2, 8>)
+                    : columnsPerRay == 4 ? (wide ? CastAllRays<4, 16> : CastAllRays<4, 8>)
+                                         : (wide ? CastAllRays<6, 16> : CastAllRays<6, 8>);
+  cast(camera, steps, colourMap, heightMap);
 }
 
 #else
 
-bool ColumnCastAvailable() { return false; }
+int ColumnCastLanes() { return 0; }
+
+void LimitColumnCast(int) {}
+
+bool PlaceSteps(const CastEdges&, int, int32_t, int32_t, ColumnSteps*) { return false; }
 
 void CastColumns(const CameraRecord&, int, const ColumnSteps&, const uint16_t*, const uint8_t*) {}
 

@@ -2,7 +2,9 @@
 // distance steps side by side, one in each lane, and every lane keeps which
 // steps rose above its last top. Each ray then draws only those rises into a
 // column of its own, where a span may spill over the rows above it (the next
-// span draws over them), and eight columns go to the view at once. Used by
+// span draws over them), and eight columns go to the view at once. With
+// AVX-512 sixteen rays walk together, their two halves drawn as two groups
+// of eight. Used by
 // CastLandscape when the processor has AVX2 and every sample of the cast fits
 // in 32 bits; it draws exactly what the cast by distance draws.
 #pragma once
@@ -30,11 +32,30 @@ struct ColumnSteps {
   int count;
 };
 
-// Whether this processor can run CastColumns.
-bool ColumnCastAvailable();
+// The rays CastColumns walks at once: 16 where the processor has AVX-512, 8
+// where it has AVX2, 0 where it cannot run CastColumns; never more than the
+// last LimitColumnCast allowed.
+int ColumnCastLanes();
+// Keeps CastColumns to at most `lanes` rays at once (0: not at all), so that
+// each way of casting can be held to the plain cast; 16 at program start.
+void LimitColumnCast(int lanes);
+
+// Where a cast's edge points stand before its first step and how far each
+// moves per world unit the cast goes, in 1/1024 world units.
+struct CastEdges {
+  int64_t leftX, leftY, rightX, rightY;
+  int64_t cosL, sinL, cosR, sinR;
+};
+
+// Given the count, distances and height scales of the steps, works out the
+// rest of steps 0 ... count - 1 (not `reach`) for `rays` rays as the cast by
+// distance does, eight steps at a time; false when some sample of some ray
+// lies beyond 32 bits. Only while ColumnCastLanes() == 16.
+bool PlaceSteps(const CastEdges& edges, int rays, int32_t eyeTerm, int32_t horizon, ColumnSteps* steps);
 
 // Casts ViewColumns(camera) / columnsPerRay rays (2, 4 or 6 columns each)
-// over `steps` into the camera's pixels and depths, which must already hold
-// kNoDepth; only on a processor where ColumnCastAvailable() holds.
+// over `steps` into the camera's pixels and depths; writes every depth of
+// the rays' columns down to row ViewRows(camera) - 1, and leaves the others
+// as they were. Only while ColumnCastLanes() > 0.
 void CastColumns(const CameraRecord& camera, int columnsPerRay, const ColumnSteps& steps, const uint16_t* colourMap,
                  const uint8_t* heightMap);

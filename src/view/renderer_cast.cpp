@@ -10,7 +10,8 @@
 // hold would show on it any more (which changes nothing: it would never draw
 // again). Only the rays between the first and the last such ray are visited.
 // CastLandscape runs the column cast (view/cast_columns.h) where the
-// processor has AVX2, and the cast by distance elsewhere.
+// processor has AVX2, and the cast by distance elsewhere. Each cast gives
+// every depth no span reaches kNoDepth.
 #include <algorithm>
 #include <climits>
 
@@ -229,10 +230,10 @@ void CastRays(const CameraRecord& camera, int stepCount, const uint16_t* colourM
   }
 }
 
-// The steps in 32 bits for the cast ray by ray, worked out as MakeSteps
-// does; false when some sample of some ray lies beyond 32 bits (an eye
-// millions of world units off the map).
-bool MakeColumnSteps(const CameraRecord& camera, int rays, int32_t farLimit, ColumnSteps* columns) {
+// The steps in 32 bits (but their reach) for the cast ray by ray, worked out
+// as MakeSteps does; false when some sample of some ray lies beyond 32 bits
+// (an eye millions of world units off the map).
+bool PlaceColumnSteps(const CameraRecord& camera, int rays, int32_t farLimit, ColumnSteps* columns) {
   const int64_t spread = 1024 / rays;
   const int64_t eyeTerm = int64_t{camera.eyeHeight} * 1024;
   const bool narrow = eyeTerm >= INT32_MIN && eyeTerm <= INT32_MAX;
@@ -261,6 +262,31 @@ bool MakeColumnSteps(const CameraRecord& camera, int rays, int32_t farLimit, Col
     columns->deltaX[count] = static_cast<int32_t>(static_cast<uint64_t>(deltaX));
     columns->deltaY[count] = static_cast<int32_t>(static_cast<uint64_t>(deltaY));
   }
+  columns->count = count;
+  return true;
+}
+
+// PlaceColumnSteps with the vector unit, for an eye's term within 32 bits.
+bool PlaceColumnStepsWide(const CameraRecord& camera, int rays, int32_t farLimit, ColumnSteps* columns) {
+  int count = 0;
+  for (int32_t d = -63; d <= farLimit && count < kMaxSteps; ++count) {
+    d += DistanceStep(d);
+    columns->d[count] = d;
+    columns->scale[count] = ReciprocalTable[d >> 6];
+  }
+  columns->count = count;
+  const Edges e = StartEdges(camera);
+  const CastEdges edges = {e.leftX, e.leftY, e.rightX, e.rightY, e.cosL, e.sinL, e.cosR, e.sinR};
+  return PlaceSteps(edges, rays, static_cast<int32_t>(int64_t{camera.eyeHeight} * 1024), camera.horizon, columns);
+}
+
+// The steps in 32 bits for the cast ray by ray, and how high their ground
+// may reach; false as PlaceColumnSteps.
+bool MakeColumnSteps(const CameraRecord& camera, int rays, int32_t farLimit, ColumnSteps* columns) {
+  const int64_t eyeTerm = int64_t{camera.eyeHeight} * 1024;
+  const bool wide = ColumnCastLanes() == 16 && eyeTerm >= INT32_MIN && eyeTerm <= INT32_MAX;
+  if (!(wide ? PlaceColumnStepsWide : PlaceColumnSteps)(camera, rays, farLimit, columns)) return false;
+  const int count = columns->count;
   int32_t reach = 1 << 30;
   for (int k = count - 1; k >= 0; --k) {
     reach = std::min(reach, std::max(columns->base[k] - ((kHighestGround * columns->scale[k]) >> 9), 0));
@@ -274,7 +300,6 @@ bool MakeColumnSteps(const CameraRecord& camera, int rays, int32_t farLimit, Col
     columns->d[k] = 0;
     columns->reach[k] = 1 << 30;
   }
-  columns->count = count;
   return true;
 }
 
@@ -282,16 +307,28 @@ ColumnSteps TheColumnSteps;
 
 template <int W>
 void CastByDistance(const CameraRecord& camera, int32_t farLimit, const uint16_t* colourMap, const uint8_t* heightMap) {
+  std::fill_n(camera.depthBuffer, kViewPixels, kNoDepth);
   CastRays<W>(camera, MakeSteps(camera, ViewColumns(camera) / W, farLimit), colourMap, heightMap);
+}
+
+// kNoDepth wherever the column cast writes no depth: right of the rays and
+// below the rows it casts.
+void ClearBesideColumns(const CameraRecord& camera, int castColumns) {
+  const int rows = ViewRows(camera);
+  for (int r = 0; r < rows && castColumns < kViewSize; ++r) {
+    std::fill_n(camera.depthBuffer + r * kViewSize + castColumns, kViewSize - castColumns, kNoDepth);
+  }
+  std::fill(camera.depthBuffer + rows * kViewSize, camera.depthBuffer + kViewPixels, kNoDepth);
 }
 
 template <int W>
 void CastFast(const CameraRecord& camera, int32_t farLimit, const uint16_t* colourMap, const uint8_t* heightMap) {
   const int rays = ViewColumns(camera) / W;
-  if (ColumnCastAvailable() && MakeColumnSteps(camera, rays, farLimit, &TheColumnSteps)) {
+  if (ColumnCastLanes() > 0 && MakeColumnSteps(camera, rays, farLimit, &TheColumnSteps)) {
+    ClearBesideColumns(camera, rays * W);
     CastColumns(camera, W, TheColumnSteps, colourMap, heightMap);
   } else {
-    CastRays<W>(camera, MakeSteps(camera, rays, farLimit), colourMap, heightMap);
+    CastByDistance<W>(camera, farLimit, colourMap, heightMap);
   }
 }
 
@@ -304,7 +341,6 @@ FastCast CastFor(int columnsPerRay, FastCast two, FastCast four, FastCast six) {
 
 void CastWith(FastCast cast, const CameraRecord& camera, int columnsPerRay, int32_t farLimit,
               const uint16_t* colourMap, const uint8_t* heightMap) {
-  std::fill_n(camera.depthBuffer, kViewPixels, kNoDepth);
   farLimit = std::min(farLimit, kLongestFarLimit);
   if (cast) {
     cast(camera, farLimit, colourMap, heightMap);

@@ -15,6 +15,7 @@
 #include "terrain/map_record.h"
 #include "terrain/terrain_maps.h"
 #include "view/camera.h"
+#include "view/cast_columns.h"
 #include "view/renderer.h"
 
 namespace {
@@ -60,6 +61,7 @@ class RendererTest : public ::testing::Test {
   void TearDown() override {
     ReleaseBuffers();
     ResetRenderer();
+    LimitColumnCast(16);
     Camera = {};
   }
   void FillMap(uint8_t height, uint16_t colour) {
@@ -509,14 +511,21 @@ TEST_F(RendererTest, TheFastCastsDrawExactlyThePlainOne) {
         camera.pixels = plainPixels.data();
         camera.depthBuffer = plainDepths.data();
         CastLandscapePlain(camera, columns, far, map.colours.data(), map.heights.data());
-        for (CastFunction fast : {CastLandscape, CastLandscapeByDistance}) {
+        // CastLandscape with each width of column cast this processor runs, then the cast by distance.
+        for (int lanes : {16, 8, 0}) {
+          LimitColumnCast(lanes);
+          if (lanes > 0 && ColumnCastLanes() != lanes) continue;
+          const CastFunction fast = lanes > 0 ? CastLandscape : CastLandscapeByDistance;
+          const std::string how = lanes > 0 ? ", " + std::to_string(lanes) + " lanes" : ", by distance";
           for (int i = 0; i < kViewPixels; ++i) fastPixels[i] = static_cast<uint16_t>(i % 7 == 0 ? kEmptyPixel : i);
+          std::fill(fastDepths.begin(), fastDepths.end(), 0x5EED0000u + cameraIndex);
           camera.pixels = fastPixels.data();
           camera.depthBuffer = fastDepths.data();
           fast(camera, columns, far, map.colours.data(), map.heights.data());
-          ASSERT_EQ(plainPixels, fastPixels) << what << (fast == CastLandscape ? "" : ", by distance");
-          ASSERT_EQ(plainDepths, fastDepths) << what << (fast == CastLandscape ? "" : ", by distance");
+          ASSERT_EQ(plainPixels, fastPixels) << what << how;
+          ASSERT_EQ(plainDepths, fastDepths) << what << how;
         }
+        LimitColumnCast(16);
         ++casts;
         withLandscape += std::count(plainDepths.begin(), plainDepths.end(), kNoDepth) < kViewPixels;
       }
