@@ -99,12 +99,13 @@ struct Label {
   bool arrow;
 };
 
-// "{KEY}" or "{KEY|Preferred}" as the player's bindings name it.
-Label KeyLabel(const std::string& spec, const KeyBindings& bindings) {
-  const size_t bar = spec.find('|');
+// What stands in a hint's braces, "KEY" or "KEY|Preferred", as the player's bindings
+// name it.
+Label KeyLabel(const std::string& braced, const KeyBindings& bindings) {
+  const size_t bar = braced.find('|');
   GameKey key = GameKey::Up;
-  if (!GameKeyFromName(spec.substr(0, bar).c_str(), &key)) return {spec, false};
-  const std::string preferred = bar == std::string::npos ? std::string() : spec.substr(bar + 1);
+  if (!GameKeyFromName(braced.substr(0, bar).c_str(), &key)) return {braced, false};
+  const std::string preferred = bar == std::string::npos ? std::string() : braced.substr(bar + 1);
   const std::string input = ChosenInput(bindings.names[static_cast<int>(key)], preferred);
   const ShownName* shown = ShownNameOf(input);
   return shown ? Label{shown->shown, shown->arrow} : Label{input, false};
