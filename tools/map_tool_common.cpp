@@ -240,21 +240,11 @@ bool MakeFolder(const std::string& path) {
   return std::filesystem::is_directory(path, error);
 }
 
-namespace {
-// Replaces the file at `path` by `size` bytes; false when it could not be written.
-bool WriteFile(const std::string& path, const void* data, size_t size) {
-  PlatformFile* file = PlatformCreateWrite(path.c_str());
-  if (!file) return false;
-  const bool ok = PlatformWrite(file, data, size) == size;
-  return PlatformClose(file) && ok;
-}
-}  // namespace
-
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  return WriteFile(path, bytes.data(), bytes.size());
+  return PlatformWriteWholeFile(path.c_str(), bytes.data(), bytes.size());
 }
 
-bool WriteText(const std::string& path, const std::string& text) { return WriteFile(path, text.data(), text.size()); }
+bool WriteText(const std::string& path, const std::string& text) { return PlatformWriteWholeFile(path.c_str(), text.data(), text.size()); }
 
 int WriteView(uint16_t* pixels, const std::string& path) {
   ResetRenderer();

@@ -113,3 +113,10 @@ int PlatformClose(PlatformFile* file) {
   delete file;
   return ok;
 }
+
+bool PlatformWriteWholeFile(const char* path, const void* bytes, size_t size) {
+  PlatformFile* file = PlatformCreateWrite(path);
+  if (!file) return false;
+  const bool written = PlatformWrite(file, bytes, size) == size;
+  return PlatformClose(file) && written;
+}

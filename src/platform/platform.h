@@ -153,6 +153,8 @@ int PlatformSeek(PlatformFile* file, uint64_t position);   // from the start; 1/
 // Closes; for a replacing file commits it. 1 on success, 0 when a replacing
 // file could not be committed (the old file then stays as it was).
 int PlatformClose(PlatformFile* file);
+// A new file at `path` holding `size` bytes; false when any step failed.
+bool PlatformWriteWholeFile(const char* path, const void* bytes, size_t size);
 
 // ---- memory, instance, audio ---------------------------------------------
 // Available physical memory in bytes (headless: --free-memory when given).

@@ -7,6 +7,7 @@
 #include "core/screen_id.h"
 #include "core/settings.h"
 #include "frontend/shop.h"
+#include "platform/platform.h"
 #include "sound/sound.h"
 #include "terrain/terrain_file.h"
 #include "view/billboards.h"
@@ -57,13 +58,6 @@ std::string CameraJson() {
                  {"depthBuffer", c.depthBuffer != nullptr},
                  {"pixels", c.pixels != nullptr}});
 }
-
-bool WriteFile(const std::string& path, const void* bytes, size_t size) {
-  PlatformFile* file = PlatformCreateWrite(path.c_str());
-  if (!file) return false;
-  const bool written = PlatformWrite(file, bytes, size) == size;
-  return PlatformClose(file) && written;
-}
 }  // namespace
 
 std::string StateReport() {
@@ -84,10 +78,10 @@ void WriteScriptReport(PlatformEventType what, const std::string& path) {
   bool written = false;
   if (what == PlatformEventType::State) {
     const std::string json = StateReport() + "\n";
-    written = WriteFile(path, json.data(), json.size());
+    written = PlatformWriteWholeFile(path.c_str(), json.data(), json.size());
   } else {
     const std::vector<uint8_t> bytes = TerrainFileBytes();
-    written = WriteFile(path, bytes.data(), bytes.size());
+    written = PlatformWriteWholeFile(path.c_str(), bytes.data(), bytes.size());
   }
   if (!written) std::fprintf(stderr, "dravlens: cannot write %s\n", path.c_str());
 }
