@@ -18,6 +18,7 @@
 #include "core/frame_clock.h"
 #include "core/random.h"
 #include "core/settings.h"
+#include "bad_lines.h"
 #include "json_read.h"
 #include "png_read.h"
 #include "resources/archive.h"
@@ -46,13 +47,6 @@ const std::vector<std::string> kShotFiles = {"before.json", "ticks.jsonl", "afte
 constexpr int32_t kDeepHole = 30;
 uint8_t HoleDepth(int size, int m) { return static_cast<uint8_t>(size == 16 ? 1 + (m * 7) % 11 : kDeepHole); }
 uint8_t Brightness(int m) { return static_cast<uint8_t>(100 + (m * 13) % 150); }
-
-// The arguments as a failure message shows them.
-std::string Args(const std::vector<std::string>& args) {
-  std::string text;
-  for (const std::string& a : args) text += " " + a;
-  return text;
-}
 
 // The game's buffers, tables and weapon catalogue, with the test's data
 // folder, and map kMap built here as the tool builds it for a shot.
@@ -497,10 +491,7 @@ TEST_F(MapShotTest, BadOptionsExitTwoAndAMissingMapOne) {
   };
   for (std::vector<std::string> args : bad) {
     for (std::string& arg : args) arg = arg == "x" ? out.File("x") : arg;
-    const ProcessResult result = Map(args);
-    EXPECT_EQ(result.exitCode, 2) << Args(args) << "\n" << result.output;
-    EXPECT_NE(result.output.find("Try 'dravlens-map --help'."), std::string::npos) << Args(args);
-    EXPECT_EQ(result.output.find("usage:"), std::string::npos) << Args(args);  // one line, not the usage
+    ExpectRefusedLine(Map(args), args);
   }
   EXPECT_FALSE(out.Exists("x"));
   const ProcessResult missing = Map({"shot", "9999", out.File("m"), "--weapon", "0"});

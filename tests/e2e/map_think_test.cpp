@@ -28,6 +28,7 @@
 #include "core/random.h"
 #include "core/settings.h"
 #include "frontend/battle_screen.h"
+#include "bad_lines.h"
 #include "json_read.h"
 #include "png_read.h"
 #include "resources/archive.h"
@@ -52,13 +53,6 @@ constexpr int32_t kTeamSize = 3;
 constexpr uint32_t kSeed = 7;
 constexpr uint16_t kRed = 0xF800, kBlue = 0x001F, kYellow = 0xFFE0;
 const std::string kData = DRAVLENS_BUILD_DIR;  // the build folder holds Graph/
-
-// The arguments as a failure message shows them.
-std::string Args(const std::vector<std::string>& args) {
-  std::string text;
-  for (const std::string& a : args) text += " " + a;
-  return text;
-}
 
 // dravlens-map on the build's archives.
 ProcessResult Map(const std::vector<std::string>& args) {
@@ -359,10 +353,7 @@ TEST_F(MapThinkTest, BadOptionsExitTwoAndAMissingMapOne) {
   TempFolder out;
   for (std::vector<std::string> args : bad) {
     for (std::string& arg : args) arg = arg == "x" ? out.File("x") : arg;
-    const ProcessResult result = Map(args);
-    EXPECT_EQ(result.exitCode, 2) << Args(args) << "\n" << result.output;
-    EXPECT_NE(result.output.find("Try 'dravlens-map --help'."), std::string::npos) << Args(args);
-    EXPECT_EQ(result.output.find("usage:"), std::string::npos) << Args(args);  // one line, not the usage
+    ExpectRefusedLine(Map(args), args);
   }
   EXPECT_FALSE(out.Exists("x"));
   const ProcessResult missing = Map({"think", "9999", out.File("m")});
