@@ -216,15 +216,123 @@ WIDE_CODE inline void TakeWideStep(const ColumnSteps& steps, const uint8_t* heig
   lanes->cell = cell;
 }
 
-// TakeSteps for up to sixteen rays.
+constexpr int kBlockShift = 4;                    // a block of the map is 16 x 16 cells
+constexpr int kBlocks = kMapSize >> kBlockShift;  // blocks on each side of the map
+constexpr int kStepsAtOnce = 8;                   // the steps one look at the blocks may pass over
+
+// The highest ground of each block of the map, row by row, worked out in a
+// cast when it first looks at the block (most casts look at a few hundred of
+// the 1024): BlockSeen holds the number of the cast it was worked out in.
+uint8_t BlockHeights[kBlocks * kBlocks];
+uint32_t BlockSeen[kBlocks * kBlocks];
+uint32_t CastNumber = 0;
+
+// Starts a cast: no block's height is known in it yet.
+void ForgetBlockHeights() {
+  if (++CastNumber == 0) {
+    std::memset(BlockSeen, 0, sizeof BlockSeen);
+    CastNumber = 1;
+  }
+}
+
+// The highest ground of block (bx, by) of the map.
+WIDE_CODE inline int HighestOfBlock(const uint8_t* heightMap, int bx, int by) {
+  const int block = by * kBlocks + bx;
+  if (BlockSeen[block] != CastNumber) {
+    const uint8_t* cells = heightMap + (by << kBlockShift) * kMapSize + (bx << kBlockShift);
+    __m128i highest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+    for (int r = 1; r < 1 << kBlockShift; ++r) {
+      highest = _mm_max_epu8(highest, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + r * kMapSize)));
+    }
+    // The first byte comes to hold the highest of the sixteen.
+    highest = _mm_max_epu8(highest, _mm_srli_si128(highest, 8));
+    highest = _mm_max_epu8(highest, _mm_srli_si128(highest, 4));
+    highest = _mm_max_epu8(highest, _mm_srli_si128(highest, 2));
+    highest = _mm_max_epu8(highest, _mm_srli_si128(highest, 1));
+    BlockHeights[block] = static_cast<uint8_t>(_mm_cvtsi128_si32(highest));
+    BlockSeen[block] = CastNumber;
+  }
+  return BlockHeights[block];
+}
+
+// The least and the greatest coordinate, along one axis and in 64 bits, at
+// which rays first ... first + 15 sample in steps k ... k + 7. Each step's
+// samples lie on the line between its first and its last.
+WIDE_CODE inline void SampleRange(const int32_t* left, const int32_t* delta, int k, int first, int64_t* least,
+                                  int64_t* greatest) {
+  const __m512i d = _mm512_cvtepi32_epi64(Load(delta + k));
+  const __m512i a = _mm512_add_epi64(_mm512_cvtepi32_epi64(Load(left + k)), _mm512_mullo_epi64(_mm512_set1_epi64(first), d));
+  const __m512i b = _mm512_add_epi64(a, _mm512_mullo_epi64(_mm512_set1_epi64(15), d));
+  *least = _mm512_reduce_min_epi64(_mm512_min_epi64(a, b));
+  *greatest = _mm512_reduce_max_epi64(_mm512_max_epi64(a, b));
+}
+
+// True when none of rays first ... first + 15 can rise in steps k ... k + 7:
+// all their samples lie on the map, and even the highest ground of the blocks
+// those samples lie in would not come up to the lowest bottom among them.
+WIDE_CODE inline bool NoneCanRise(const ColumnSteps& steps, const uint8_t* heightMap, int k, int first,
+                                  __m512i bottom) {
+  int64_t x0, x1, y0, y1;
+  SampleRange(steps.leftX, steps.deltaX, k, first, &x0, &x1);
+  SampleRange(steps.leftY, steps.deltaY, k, first, &y0, &y1);
+  if (x0 < 0 || y0 < 0 || x1 > int64_t{kMapEdge} || y1 > int64_t{kMapEdge}) return false;
+  constexpr int kToBlock = 18 + kBlockShift;
+  int highest = 0;
+  for (int by = static_cast<int>(y0 >> kToBlock); by <= static_cast<int>(y1 >> kToBlock); ++by) {
+    for (int bx = static_cast<int>(x0 >> kToBlock); bx <= static_cast<int>(x1 >> kToBlock); ++bx) {
+      const int block = HighestOfBlock(heightMap, bx, by);
+      highest = block > highest ? block : highest;
+    }
+  }
+  // A top only falls as the ground rises (the scales are positive and their
+  // products fit 32 bits), and is never above base - scaled.
+  const __m256i scaled = _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(highest), Load(steps.scale + k)), 9);
+  const __m256i tops = _mm256_sub_epi32(Load(steps.base + k), scaled);
+  const __m256i lowest = _mm256_set1_epi32(_mm512_reduce_max_epi32(bottom));
+  return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(lowest, tops))) == 0;
+}
+
+// Passes steps k ... k + 7, at which NoneCanRise holds, as TakeWideStep would
+// take them: nothing rises or leaves the map, and each ray's last cell
+// becomes the one it samples at step k + 7.
+WIDE_CODE inline void PassSteps(const ColumnSteps& steps, int k, int first, WideLanes* lanes) {
+  const int last = k + kStepsAtOnce - 1;
+  const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m512i x = _mm512_add_epi32(_mm512_set1_epi32(Along(steps.leftX[last], first, steps.deltaX[last])),
+                                     _mm512_mullo_epi32(lane, _mm512_set1_epi32(steps.deltaX[last])));
+  const __m512i y = _mm512_add_epi32(_mm512_set1_epi32(Along(steps.leftY[last], first, steps.deltaY[last])),
+                                     _mm512_mullo_epi32(lane, _mm512_set1_epi32(steps.deltaY[last])));
+  lanes->cell = _mm512_add_epi32(_mm512_srli_epi32(x, 18), _mm512_slli_epi32(_mm512_srli_epi32(y, 18), 9));
+  std::memset(Records[0].rises + k, 0, kStepsAtOnce);
+  std::memset(Records[1].rises + k, 0, kStepsAtOnce);
+}
+
+// TakeSteps for up to sixteen rays, passing eight steps at once wherever
+// none of them can rise. After a look that passes nothing the next one or
+// two blocks of steps are walked without looking, so that a view where
+// looks seldom pass (rays near the horizon, high ground) pays little for them.
 WIDE_CODE int TakeWideSteps(const ColumnSteps& steps, const uint8_t* heightMap, int first, int count, int rows) {
   const __m512i rowCount = _mm512_set1_epi32(rows);
   WideLanes lanes;
   lanes.bottom = _mm512_maskz_mov_epi32(static_cast<__mmask16>((1u << count) - 1), rowCount);
   lanes.cell = _mm512_set1_epi32(kNoCell);
   int k = 0;
+  int unlooked = 0, misses = 0;  // blocks still to walk without looking; looks in a row that passed nothing
   for (; k < steps.count; ++k) {
-    if ((k & 7) == 0 && _mm512_cmpgt_epi32_mask(lanes.bottom, _mm512_set1_epi32(steps.reach[k])) == 0) break;
+    if ((k & (kStepsAtOnce - 1)) == 0) {
+      if (_mm512_cmpgt_epi32_mask(lanes.bottom, _mm512_set1_epi32(steps.reach[k])) == 0) break;
+      if (unlooked > 0) {
+        --unlooked;
+      } else if (k + kStepsAtOnce <= steps.count && NoneCanRise(steps, heightMap, k, first, lanes.bottom)) {
+        PassSteps(steps, k, first, &lanes);
+        k += kStepsAtOnce - 1;
+        misses = 0;
+        continue;
+      } else {
+        misses = misses < 2 ? misses + 1 : 2;
+        unlooked = misses;
+      }
+    }
     TakeWideStep(steps, heightMap, k, first, rowCount, &lanes);
   }
   return k;
@@ -509,6 +617,7 @@ VECTOR_CODE void CastAllRays(const CameraRecord& camera, const ColumnSteps& step
   const int rays = ViewColumns(camera) / W;
   const int rows = ViewRows(camera);
   OwnColumn columns[kLanes];
+  if (G == 16) ForgetBlockHeights();
   for (int g = 0; g < rays; g += G) {
     const int count = rays - g < G ? rays - g : G;
     const int taken =

@@ -4,9 +4,11 @@
 // column of its own, where a span may spill over the rows above it (the next
 // span draws over them), and eight columns go to the view at once. With
 // AVX-512 sixteen rays walk together, their two halves drawn as two groups
-// of eight. Used by
-// CastLandscape when the processor has AVX2 and every sample of the cast fits
-// in 32 bits; it draws exactly what the cast by distance draws.
+// of eight, and they pass over eight steps at once wherever the highest
+// ground of the 16 x 16 cell blocks those steps sample could not rise above
+// any of their bottoms. Used by CastLandscape when the processor has AVX2
+// and every sample of the cast fits in 32 bits; it draws exactly what the
+// cast by distance draws.
 #pragma once
 
 #include <cstdint>
