@@ -267,15 +267,27 @@ WIDE_CODE inline void SampleRange(const int32_t* left, const int32_t* delta, int
   *greatest = _mm512_reduce_max_epi64(_mm512_max_epi64(a, b));
 }
 
-// True when none of rays first ... first + 15 can rise in steps k ... k + 7:
-// all their samples lie on the map, and even the highest ground of the blocks
-// those samples lie in would not come up to the lowest bottom among them.
+// True when none of rays first ... first + 15 can rise or end in steps
+// k ... k + 7: even the highest ground of the blocks their samples on the
+// map lie in would not come up to the lowest bottom among them, and where
+// some sample lies off the map, no ray has met the map yet (or each that
+// has, has ended).
 WIDE_CODE inline bool NoneCanRise(const ColumnSteps& steps, const uint8_t* heightMap, int k, int first,
-                                  __m512i bottom) {
+                                  __m512i bottom, int rows) {
   int64_t x0, x1, y0, y1;
   SampleRange(steps.leftX, steps.deltaX, k, first, &x0, &x1);
   SampleRange(steps.leftY, steps.deltaY, k, first, &y0, &y1);
-  if (x0 < 0 || y0 < 0 || x1 > int64_t{kMapEdge} || y1 > int64_t{kMapEdge}) return false;
+  if (x0 < 0 || y0 < 0 || x1 > int64_t{kMapEdge} || y1 > int64_t{kMapEdge}) {
+    // A sample off the map never rises, but ends a ray that has met the map.
+    const __mmask16 met = _mm512_cmpgt_epi32_mask(bottom, _mm512_setzero_si512()) &
+                          _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(rows), bottom);
+    if (met != 0) return false;
+    if (x1 < 0 || y1 < 0 || x0 > int64_t{kMapEdge} || y0 > int64_t{kMapEdge}) return true;
+    x0 = x0 < 0 ? 0 : x0;
+    y0 = y0 < 0 ? 0 : y0;
+    x1 = x1 > int64_t{kMapEdge} ? int64_t{kMapEdge} : x1;
+    y1 = y1 > int64_t{kMapEdge} ? int64_t{kMapEdge} : y1;
+  }
   constexpr int kToBlock = 18 + kBlockShift;
   int highest = 0;
   for (int by = static_cast<int>(y0 >> kToBlock); by <= static_cast<int>(y1 >> kToBlock); ++by) {
@@ -293,8 +305,8 @@ WIDE_CODE inline bool NoneCanRise(const ColumnSteps& steps, const uint8_t* heigh
 }
 
 // Passes steps k ... k + 7, at which NoneCanRise holds, as TakeWideStep would
-// take them: nothing rises or leaves the map, and each ray's last cell
-// becomes the one it samples at step k + 7.
+// take them: nothing rises or ends, and each ray's last cell becomes the one
+// it samples at step k + 7 (none where that lies off the map).
 WIDE_CODE inline void PassSteps(const ColumnSteps& steps, int k, int first, WideLanes* lanes) {
   const int last = k + kStepsAtOnce - 1;
   const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -302,7 +314,9 @@ WIDE_CODE inline void PassSteps(const ColumnSteps& steps, int k, int first, Wide
                                      _mm512_mullo_epi32(lane, _mm512_set1_epi32(steps.deltaX[last])));
   const __m512i y = _mm512_add_epi32(_mm512_set1_epi32(Along(steps.leftY[last], first, steps.deltaY[last])),
                                      _mm512_mullo_epi32(lane, _mm512_set1_epi32(steps.deltaY[last])));
-  lanes->cell = _mm512_add_epi32(_mm512_srli_epi32(x, 18), _mm512_slli_epi32(_mm512_srli_epi32(y, 18), 9));
+  const __mmask16 onMap = _mm512_cmple_epu32_mask(_mm512_max_epu32(x, y), _mm512_set1_epi32(static_cast<int>(kMapEdge)));
+  lanes->cell = _mm512_mask_add_epi32(_mm512_set1_epi32(kNoCell), onMap, _mm512_srli_epi32(x, 18),
+                                      _mm512_slli_epi32(_mm512_srli_epi32(y, 18), 9));
   std::memset(Records[0].rises + k, 0, kStepsAtOnce);
   std::memset(Records[1].rises + k, 0, kStepsAtOnce);
 }
@@ -323,7 +337,7 @@ WIDE_CODE int TakeWideSteps(const ColumnSteps& steps, const uint8_t* heightMap, 
       if (_mm512_cmpgt_epi32_mask(lanes.bottom, _mm512_set1_epi32(steps.reach[k])) == 0) break;
       if (unlooked > 0) {
         --unlooked;
-      } else if (k + kStepsAtOnce <= steps.count && NoneCanRise(steps, heightMap, k, first, lanes.bottom)) {
+      } else if (k + kStepsAtOnce <= steps.count && NoneCanRise(steps, heightMap, k, first, lanes.bottom, rows)) {
         PassSteps(steps, k, first, &lanes);
         k += kStepsAtOnce - 1;
         misses = 0;
