@@ -14,6 +14,7 @@
 // every depth no span reaches kNoDepth.
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "terrain/angle_tables.h"
 #include "terrain/terrain_maps.h"
@@ -29,7 +30,7 @@ constexpr int kHighestGround = 255;
 constexpr int kMaxSteps = 520;
 static_assert(kMaxSteps == kMaxColumnSteps);
 
-int32_t DistanceStep(int32_t d) { return d < 1000 ? 64 : d < 25000 ? 128 : d < 50000 ? 512 : 1024; }
+constexpr int32_t DistanceStep(int32_t d) { return d < 1000 ? 64 : d < 25000 ? 128 : d < 50000 ? 512 : 1024; }
 
 int32_t CellOf(int64_t x, int64_t y) {
   return static_cast<int32_t>(((x >> 18) & 511) + kMapSize * ((y >> 18) & 511));
@@ -266,14 +267,32 @@ bool PlaceColumnSteps(const CameraRecord& camera, int rays, int32_t farLimit, Co
   return true;
 }
 
+// The distance of every step a cast may take, the same for every camera.
+struct StepDistances {
+  int32_t at[kMaxSteps];  // the distance step k reaches
+  int32_t from[kMaxSteps];  // the distance it starts from
+};
+
+constexpr StepDistances MakeStepDistances() {
+  StepDistances steps = {};
+  int32_t d = -63;
+  for (int k = 0; k < kMaxSteps; ++k) {
+    steps.from[k] = d;
+    d += DistanceStep(d);
+    steps.at[k] = d;
+  }
+  return steps;
+}
+
+constexpr StepDistances kStepDistances = MakeStepDistances();
+
 // PlaceColumnSteps with the vector unit, for an eye's term within 32 bits.
 bool PlaceColumnStepsWide(const CameraRecord& camera, int rays, int32_t farLimit, ColumnSteps* columns) {
-  int count = 0;
-  for (int32_t d = -63; d <= farLimit && count < kMaxSteps; ++count) {
-    d += DistanceStep(d);
-    columns->d[count] = d;
-    columns->scale[count] = ReciprocalTable[d >> 6];
-  }
+  // A step is taken while the distance it starts from lies within the far limit.
+  const int count = static_cast<int>(std::upper_bound(kStepDistances.from, kStepDistances.from + kMaxSteps, farLimit) -
+                                     kStepDistances.from);
+  std::copy_n(kStepDistances.at, count, columns->d);
+  for (int k = 0; k < count; ++k) columns->scale[k] = ReciprocalTable[columns->d[k] >> 6];
   columns->count = count;
   const Edges e = StartEdges(camera);
   const CastEdges edges = {e.leftX, e.leftY, e.rightX, e.rightY, e.cosL, e.sinL, e.cosR, e.sinR};
@@ -315,8 +334,14 @@ void CastByDistance(const CameraRecord& camera, int32_t farLimit, const uint16_t
 // below the rows it casts.
 void ClearBesideColumns(const CameraRecord& camera, int castColumns) {
   const int rows = ViewRows(camera);
+  // A few columns a row (none at all but at the lowest detail): a call to fill
+  // each row's would cost more than the filling.
   for (int r = 0; r < rows && castColumns < kViewSize; ++r) {
-    std::fill_n(camera.depthBuffer + r * kViewSize + castColumns, kViewSize - castColumns, kNoDepth);
+    uint32_t* beside = camera.depthBuffer + r * kViewSize + castColumns;
+    for (int c = 0; c < kViewSize - castColumns; c += 2) {
+      const uint64_t none = uint64_t{kNoDepth} << 32 | kNoDepth;
+      std::memcpy(beside + c, &none, sizeof none);
+    }
   }
   std::fill(camera.depthBuffer + rows * kViewSize, camera.depthBuffer + kViewPixels, kNoDepth);
 }
