@@ -9,7 +9,7 @@
 #define DRAVLENS_COLUMN_CAST 1
 #include <immintrin.h>
 #define VECTOR_CODE __attribute__((target("avx2")))
-#define WIDE_CODE __attribute__((target("avx2,avx512f,avx512dq,avx512vl")))
+#define WIDE_CODE __attribute__((target("avx2,avx512f,avx512dq,avx512vl,avx512bw")))
 #endif
 
 #if defined(__GNUC__) && !defined(__clang__)
@@ -25,7 +25,7 @@ int LaneLimit = 16;
 
 int LanesOfProcessor() {
   const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-                    __builtin_cpu_supports("avx512vl");
+                    __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
   return wide ? 16 : __builtin_cpu_supports("avx2") ? 8 : 0;
 }
 }  // namespace
@@ -596,6 +596,81 @@ VECTOR_CODE void PutGroup(const OwnColumn* columns, int count, int from, int row
   }
 }
 
+// Where each value of a row of eight rays, W columns each, comes from when
+// AVX-512 puts it: the ray of each depth, and the 16-bit word of the
+// transposed colours that each pixel takes.
+template <int W>
+struct WideSpread {
+  alignas(64) int32_t depth[W / 2][16];
+  alignas(64) int16_t pixel[(W + 3) / 4][32];
+};
+
+template <int W>
+constexpr WideSpread<W> MakeWideSpread() {
+  WideSpread<W> spread = {};
+  for (int q = 0; q < W / 2; ++q) {
+    for (int e = 0; e < 16; ++e) spread.depth[q][e] = (16 * q + e) / W;
+  }
+  for (int j = 0; j < (W + 3) / 4; ++j) {
+    for (int e = 0; e < 32; ++e) {
+      const int ray = (32 * j + e) / W;
+      spread.pixel[j][e] = static_cast<int16_t>(2 * (ray < kLanes ? ray : kLanes - 1));
+    }
+  }
+  return spread;
+}
+
+template <int W>
+constexpr WideSpread<W> kWideSpread = MakeWideSpread<W>();
+
+// PutRow with AVX-512: each value goes to its columns by one permutation,
+// and only the pixels of `present` columns whose depth is not kNoDepth are
+// stored.
+template <int W>
+WIDE_CODE inline void PutWideRow(__m256i colour, __m256i depth, const __mmask16 (&present)[W / 2], uint16_t* pixels,
+                                 uint32_t* depths) {
+  const __m512i colours = _mm512_zextsi256_si512(colour), rayDepths = _mm512_zextsi256_si512(depth);
+  __mmask16 drawn[W / 2];
+  for (int q = 0; q < W / 2; ++q) {
+    const __m512i d = _mm512_permutexvar_epi32(_mm512_load_si512(kWideSpread<W>.depth[q]), rayDepths);
+    drawn[q] = _mm512_mask_cmpneq_epi32_mask(present[q], d, _mm512_set1_epi32(-1));
+    _mm512_mask_storeu_epi32(depths + 16 * q, present[q], d);
+  }
+  for (int j = 0; j < (W + 3) / 4; ++j) {
+    const __m512i p = _mm512_permutexvar_epi16(_mm512_load_si512(kWideSpread<W>.pixel[j]), colours);
+    const __mmask32 stored = 2 * j + 1 < W / 2 ? _mm512_kunpackw(drawn[2 * j + 1], drawn[2 * j]) : drawn[2 * j];
+    _mm512_mask_storeu_epi16(pixels + 32 * j, stored, p);
+  }
+}
+
+// PutGroup with AVX-512, for any count.
+template <int W>
+WIDE_CODE void PutWideGroup(const OwnColumn* columns, int count, int from, int rows, uint16_t* pixels,
+                            uint32_t* depths) {
+  __mmask16 present[W / 2];
+  for (int q = 0; q < W / 2; ++q) {
+    const int n = count * W - 16 * q;
+    present[q] = static_cast<__mmask16>(n >= 16 ? 0xFFFF : n > 0 ? (1u << n) - 1 : 0);
+  }
+  for (int r = 0; r < from; ++r) {
+    for (int q = 0; q < W / 2; ++q) _mm512_mask_storeu_epi32(depths + r * kViewSize + 16 * q, present[q], _mm512_set1_epi32(-1));
+  }
+  for (int r0 = rows - kLanes; r0 + kLanes > from; r0 -= kLanes) {
+    const int at = r0 < 0 ? 0 : r0;
+    __m256i colour[kLanes], depth[kLanes];
+    for (int i = 0; i < kLanes; ++i) {
+      colour[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns[i].colour + at + kSpill));
+      depth[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns[i].depth + at + kSpill));
+    }
+    Transpose(colour);
+    Transpose(depth);
+    for (int j = 0; j < kLanes; ++j) {
+      PutWideRow<W>(colour[j], depth[j], present, pixels + (at + j) * kViewSize, depths + (at + j) * kViewSize);
+    }
+    if (r0 <= 0) break;
+  }
+}
+
 // Draws rays first ... first + count - 1 (at most eight) from `record` over
 // `taken` steps, and gives the rows above what they drew no depth.
 template <int W, bool kWide>
@@ -617,6 +692,8 @@ VECTOR_CODE void PutRays(const CameraRecord& camera, const ColumnSteps& steps, c
       for (int c = 0; c < W * count; ++c) depths[r * kViewSize + c] = kNoDepth;
     }
     for (int l = 0; l < count; ++l) PutColumn<W>(columns[l], from, rows, pixels + W * l, depths + W * l);
+  } else if (kWide) {
+    PutWideGroup<W>(columns, count, from, rows, pixels, depths);
   } else if (count == kLanes) {
     PutGroup<W, false>(columns, count, from, rows, pixels, depths);
   } else {

@@ -4,7 +4,7 @@
 // column of its own, where a span may spill over the rows above it (the next
 // span draws over them), and eight columns go to the view at once. With
 // AVX-512 sixteen rays walk together, their two halves drawn as two groups
-// of eight, and they pass over eight steps at once wherever the highest
+// of eight and put into the view with masked stores, and they pass over eight steps at once wherever the highest
 // ground of the 16 x 16 cell blocks those steps sample could not rise above
 // any of their bottoms. Used by CastLandscape when the processor has AVX2
 // and every sample of the cast fits in 32 bits; it draws exactly what the
@@ -34,9 +34,9 @@ struct ColumnSteps {
   int count;
 };
 
-// The rays CastColumns walks at once: 16 where the processor has AVX-512, 8
-// where it has AVX2, 0 where it cannot run CastColumns; never more than the
-// last LimitColumnCast allowed.
+// The rays CastColumns walks at once: 16 where the processor has AVX-512
+// (F, DQ, VL and BW), 8 where it has AVX2, 0 where it cannot run
+// CastColumns; never more than the last LimitColumnCast allowed.
 int ColumnCastLanes();
 // Keeps CastColumns to at most `lanes` rays at once (0: not at all), so that
 // each way of casting can be held to the plain cast; 16 at program start.
