@@ -3,12 +3,12 @@
 // steps rose above its last top. Each ray then draws only those rises into a
 // column of its own, where a span may spill over the rows above it (the next
 // span draws over them), and eight columns go to the view at once. With
-// AVX-512 sixteen rays walk together, their two halves drawn as two groups
-// of eight and put into the view with masked stores, and they pass over eight steps at once wherever the highest
-// ground of the 16 x 16 cell blocks those steps sample could not rise above
-// any of their bottoms. Used by CastLandscape when the processor has AVX2
-// and every sample of the cast fits in 32 bits; it draws exactly what the
-// cast by distance draws.
+// AVX-512 sixteen rays walk together and pass over eight steps at once
+// wherever the highest ground of the 16 x 16 cell blocks those steps sample
+// could not rise above any of their bottoms; their two halves are drawn as
+// two groups of eight and put into the view with masked stores. Used by
+// CastLandscape when the processor has AVX2 and every sample of the cast
+// fits in 32 bits; it draws exactly what the cast by distance draws.
 #pragma once
 
 #include <cstdint>
