@@ -102,7 +102,7 @@ constexpr int32_t kSeaFlag = 1 << 16;  // on a recorded top: the sample is sea
 struct alignas(32) GroupRecord {
   int32_t top[kMaxColumnSteps + kColumnBlock][kLanes];
   int32_t previous[kMaxColumnSteps + kColumnBlock][kLanes];
-  alignas(32) uint8_t rises[kMaxColumnSteps + kColumnBlock];
+  alignas(64) uint8_t rises[kMaxColumnSteps + 64];  // read 64 steps at a time
 };
 
 // Eight rays each: the group of eight, or the two halves of a group of sixteen.
@@ -261,7 +261,8 @@ WIDE_CODE inline int HighestOfBlock(const uint8_t* heightMap, int bx, int by) {
 WIDE_CODE inline void SampleRange(const int32_t* left, const int32_t* delta, int k, int first, int64_t* least,
                                   int64_t* greatest) {
   const __m512i d = _mm512_cvtepi32_epi64(Load(delta + k));
-  const __m512i a = _mm512_add_epi64(_mm512_cvtepi32_epi64(Load(left + k)), _mm512_mullo_epi64(_mm512_set1_epi64(first), d));
+  const __m512i a =
+      _mm512_add_epi64(_mm512_cvtepi32_epi64(Load(left + k)), _mm512_mullo_epi64(_mm512_set1_epi64(first), d));
   const __m512i b = _mm512_add_epi64(a, _mm512_mullo_epi64(_mm512_set1_epi64(15), d));
   *least = _mm512_reduce_min_epi64(_mm512_min_epi64(a, b));
   *greatest = _mm512_reduce_max_epi64(_mm512_max_epi64(a, b));
@@ -314,7 +315,8 @@ WIDE_CODE inline void PassSteps(const ColumnSteps& steps, int k, int first, Wide
                                      _mm512_mullo_epi32(lane, _mm512_set1_epi32(steps.deltaX[last])));
   const __m512i y = _mm512_add_epi32(_mm512_set1_epi32(Along(steps.leftY[last], first, steps.deltaY[last])),
                                      _mm512_mullo_epi32(lane, _mm512_set1_epi32(steps.deltaY[last])));
-  const __mmask16 onMap = _mm512_cmple_epu32_mask(_mm512_max_epu32(x, y), _mm512_set1_epi32(static_cast<int>(kMapEdge)));
+  const __mmask16 onMap =
+      _mm512_cmple_epu32_mask(_mm512_max_epu32(x, y), _mm512_set1_epi32(static_cast<int>(kMapEdge)));
   lanes->cell = _mm512_mask_add_epi32(_mm512_set1_epi32(kNoCell), onMap, _mm512_srli_epi32(x, 18),
                                       _mm512_slli_epi32(_mm512_srli_epi32(y, 18), 9));
   std::memset(Records[0].rises + k, 0, kStepsAtOnce);
@@ -421,20 +423,25 @@ VECTOR_CODE int DrawLane(const ColumnSteps& steps, const uint16_t* colourMap, co
 }
 
 // DrawLane with AVX-512: the steps at which the ray rose are first packed
-// into one list, so that only the ends of two loops are hard to foresee.
+// into one list, from the rises of 64 steps at a time (none at all where
+// steps were passed over), so that only the ends of two loops are hard to
+// foresee.
 WIDE_CODE int DrawWideLane(const ColumnSteps& steps, const uint16_t* colourMap, const GroupRecord& record, int l,
                            int taken, int rows, OwnColumn* column) {
   alignas(64) int32_t rose[kMaxColumnSteps + kColumnBlock];
   int count = 0;
   const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  for (int k0 = 0; k0 < taken; k0 += 16) {
-    const __m128i masks = _mm_load_si128(reinterpret_cast<const __m128i*>(record.rises + k0));
-    uint32_t rises = static_cast<uint32_t>(_mm_movemask_epi8(_mm_slli_epi16(masks, 7 - l)));
-    if (taken - k0 < 16) rises &= (1u << (taken - k0)) - 1;
-    const __m512i at = _mm512_maskz_compress_epi32(static_cast<__mmask16>(rises),
-                                                   _mm512_add_epi32(_mm512_set1_epi32(k0), lane));
-    _mm512_storeu_si512(rose + count, at);
-    count += __builtin_popcount(rises);
+  for (int k0 = 0; k0 < taken; k0 += 64) {
+    const __m512i masks = _mm512_load_si512(record.rises + k0);
+    uint64_t rises = _mm512_movepi8_mask(_mm512_slli_epi16(masks, 7 - l));
+    if (taken - k0 < 64) rises &= (uint64_t{1} << (taken - k0)) - 1;
+    if (rises == 0) continue;  // as where steps were passed over
+    for (int c = 0; c < 64; c += 16) {
+      const __mmask16 part = static_cast<__mmask16>(rises >> c);
+      const __m512i at = _mm512_add_epi32(_mm512_set1_epi32(k0 + c), lane);
+      _mm512_storeu_si512(rose + count, _mm512_maskz_compress_epi32(part, at));
+      count += __builtin_popcount(part);
+    }
   }
   int32_t colours[kMaxColumnSteps + kColumnBlock];
   for (int i = 0; i < count; ++i) {
@@ -653,7 +660,9 @@ WIDE_CODE void PutWideGroup(const OwnColumn* columns, int count, int from, int r
     present[q] = static_cast<__mmask16>(n >= 16 ? 0xFFFF : n > 0 ? (1u << n) - 1 : 0);
   }
   for (int r = 0; r < from; ++r) {
-    for (int q = 0; q < W / 2; ++q) _mm512_mask_storeu_epi32(depths + r * kViewSize + 16 * q, present[q], _mm512_set1_epi32(-1));
+    for (int q = 0; q < W / 2; ++q) {
+      _mm512_mask_storeu_epi32(depths + r * kViewSize + 16 * q, present[q], _mm512_set1_epi32(-1));
+    }
   }
   for (int r0 = rows - kLanes; r0 + kLanes > from; r0 -= kLanes) {
     const int at = r0 < 0 ? 0 : r0;

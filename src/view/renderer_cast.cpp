@@ -289,8 +289,8 @@ constexpr StepDistances kStepDistances = MakeStepDistances();
 // PlaceColumnSteps with the vector unit, for an eye's term within 32 bits.
 bool PlaceColumnStepsWide(const CameraRecord& camera, int rays, int32_t farLimit, ColumnSteps* columns) {
   // A step is taken while the distance it starts from lies within the far limit.
-  const int count = static_cast<int>(std::upper_bound(kStepDistances.from, kStepDistances.from + kMaxSteps, farLimit) -
-                                     kStepDistances.from);
+  const int32_t* from = kStepDistances.from;
+  const int count = static_cast<int>(std::upper_bound(from, from + kMaxSteps, farLimit) - from);
   std::copy_n(kStepDistances.at, count, columns->d);
   for (int k = 0; k < count; ++k) columns->scale[k] = ReciprocalTable[columns->d[k] >> 6];
   columns->count = count;
