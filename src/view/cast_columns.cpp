@@ -557,17 +557,23 @@ VECTOR_CODE inline void PutRow(__m256i colour, __m256i depth, const RowMasks<W>&
   }
 }
 
-// Rows r0 ... r0 + 7 of eight rays' columns into the view.
-template <int W, bool kSome>
-VECTOR_CODE void PutTile(const OwnColumn* columns, int r0, const RowMasks<W>& masks, uint16_t* pixels,
-                         uint32_t* depths) {
-  __m256i colour[kLanes], depth[kLanes];
+// Rows r0 ... r0 + 7 of eight rays' columns, each row's eight colours and
+// eight depths in one vector.
+VECTOR_CODE inline void LoadTile(const OwnColumn* columns, int r0, __m256i colour[kLanes], __m256i depth[kLanes]) {
   for (int i = 0; i < kLanes; ++i) {
     colour[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns[i].colour + r0 + kSpill));
     depth[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns[i].depth + r0 + kSpill));
   }
   Transpose(colour);
   Transpose(depth);
+}
+
+// Rows r0 ... r0 + 7 of eight rays' columns into the view.
+template <int W, bool kSome>
+VECTOR_CODE void PutTile(const OwnColumn* columns, int r0, const RowMasks<W>& masks, uint16_t* pixels,
+                         uint32_t* depths) {
+  __m256i colour[kLanes], depth[kLanes];
+  LoadTile(columns, r0, colour, depth);
   for (int j = 0; j < kLanes; ++j) {
     PutRow<W, kSome>(colour[j], depth[j], masks, pixels + (r0 + j) * kViewSize, depths + (r0 + j) * kViewSize);
   }
@@ -667,12 +673,7 @@ WIDE_CODE void PutWideGroup(const OwnColumn* columns, int count, int from, int r
   for (int r0 = rows - kLanes; r0 + kLanes > from; r0 -= kLanes) {
     const int at = r0 < 0 ? 0 : r0;
     __m256i colour[kLanes], depth[kLanes];
-    for (int i = 0; i < kLanes; ++i) {
-      colour[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns[i].colour + at + kSpill));
-      depth[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns[i].depth + at + kSpill));
-    }
-    Transpose(colour);
-    Transpose(depth);
+    LoadTile(columns, at, colour, depth);
     for (int j = 0; j < kLanes; ++j) {
       PutWideRow<W>(colour[j], depth[j], present, pixels + (at + j) * kViewSize, depths + (at + j) * kViewSize);
     }
