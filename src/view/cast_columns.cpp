@@ -423,9 +423,9 @@ VECTOR_CODE int DrawLane(const ColumnSteps& steps, const uint16_t* colourMap, co
 }
 
 // DrawLane with AVX-512: the steps at which the ray rose are first packed
-// into one list, from the rises of 64 steps at a time (none at all where
-// steps were passed over), so that only the ends of two loops are hard to
-// foresee.
+// into one list, from the rises of 64 steps at a time (a run without one,
+// as where steps were passed over, costs a single test), so that only the
+// ends of two loops are hard to foresee.
 WIDE_CODE int DrawWideLane(const ColumnSteps& steps, const uint16_t* colourMap, const GroupRecord& record, int l,
                            int taken, int rows, OwnColumn* column) {
   alignas(64) int32_t rose[kMaxColumnSteps + kColumnBlock];
@@ -435,7 +435,7 @@ WIDE_CODE int DrawWideLane(const ColumnSteps& steps, const uint16_t* colourMap, 
     const __m512i masks = _mm512_load_si512(record.rises + k0);
     uint64_t rises = _mm512_movepi8_mask(_mm512_slli_epi16(masks, 7 - l));
     if (taken - k0 < 64) rises &= (uint64_t{1} << (taken - k0)) - 1;
-    if (rises == 0) continue;  // as where steps were passed over
+    if (rises == 0) continue;
     for (int c = 0; c < 64; c += 16) {
       const __mmask16 part = static_cast<__mmask16>(rises >> c);
       const __m512i at = _mm512_add_epi32(_mm512_set1_epi32(k0 + c), lane);
