@@ -65,6 +65,31 @@ void Advance(Edges* e, int32_t step) {
   e->rightX += step * e->cosR;
   e->rightY += step * e->sinR;
 }
+
+// The distance of every step a cast may take, the same for every camera.
+struct StepDistances {
+  int32_t at[kMaxSteps];  // the distance step k reaches
+  int32_t from[kMaxSteps];  // the distance it starts from
+};
+
+constexpr StepDistances MakeStepDistances() {
+  StepDistances steps = {};
+  int32_t d = -63;
+  for (int k = 0; k < kMaxSteps; ++k) {
+    steps.from[k] = d;
+    d += DistanceStep(d);
+    steps.at[k] = d;
+  }
+  return steps;
+}
+
+constexpr StepDistances kStepDistances = MakeStepDistances();
+
+// How many steps a cast within farLimit takes: each whose starting distance lies within it.
+int StepCount(int32_t farLimit) {
+  const int32_t* from = kStepDistances.from;
+  return static_cast<int>(std::upper_bound(from, from + kMaxSteps, farLimit) - from);
+}
 }  // namespace
 
 void CastLandscapePlain(const CameraRecord& camera, int columnsPerRay, int32_t farLimit, const uint16_t* colourMap,
@@ -146,12 +171,11 @@ int MakeSteps(const CameraRecord& camera, int rays, int32_t farLimit) {
   // The one division of each step, in 32 bits whenever the eye's term fits (it always does in a battle).
   const bool narrow = eyeTerm >= INT32_MIN && eyeTerm <= INT32_MAX;
   Edges edges = StartEdges(camera);
-  int count = 0;
-  for (int32_t d = -63; d <= farLimit && count < kMaxSteps; ++count) {
-    const int32_t step = DistanceStep(d);
-    Advance(&edges, step);
-    d += step;
-    CastStep& s = Steps[count];
+  const int count = StepCount(farLimit);
+  for (int k = 0; k < count; ++k) {
+    const int32_t d = kStepDistances.at[k];
+    Advance(&edges, d - kStepDistances.from[k]);
+    CastStep& s = Steps[k];
     s.d = d;
     const int64_t eyeRow = narrow ? static_cast<int32_t>(eyeTerm) / d : eyeTerm / d;
     s.base = static_cast<int32_t>(std::clamp<int64_t>(eyeRow - camera.horizon - 120, -(1 << 30), 1 << 30));
@@ -240,11 +264,10 @@ bool PlaceColumnSteps(const CameraRecord& camera, int rays, int32_t farLimit, Co
   const bool narrow = eyeTerm >= INT32_MIN && eyeTerm <= INT32_MAX;
   auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
   Edges edges = StartEdges(camera);
-  int count = 0;
-  for (int32_t d = -63; d <= farLimit && count < kMaxSteps; ++count) {
-    const int32_t step = DistanceStep(d);
-    Advance(&edges, step);
-    d += step;
+  const int count = StepCount(farLimit);
+  for (int k = 0; k < count; ++k) {
+    const int32_t d = kStepDistances.at[k];
+    Advance(&edges, d - kStepDistances.from[k]);
     const int64_t deltaX = (spread * (edges.rightX - edges.leftX)) >> 10;
     const int64_t deltaY = (spread * (edges.rightY - edges.leftY)) >> 10;
     // Samples lie on a line: when both ends fit, every one between does.
@@ -254,43 +277,22 @@ bool PlaceColumnSteps(const CameraRecord& camera, int rays, int32_t farLimit, Co
     }
     // In double the quotient of two 32-bit integers truncates to the integer one.
     const int64_t eyeRow = narrow ? static_cast<int64_t>(static_cast<double>(eyeTerm) / d) : eyeTerm / d;
-    columns->d[count] = d;
-    columns->base[count] = static_cast<int32_t>(std::clamp<int64_t>(eyeRow - camera.horizon - 120, -(1 << 30), 1 << 30));
-    columns->scale[count] = ReciprocalTable[d >> 6];
-    columns->leftX[count] = static_cast<int32_t>(edges.leftX);
-    columns->leftY[count] = static_cast<int32_t>(edges.leftY);
+    columns->d[k] = d;
+    columns->base[k] = static_cast<int32_t>(std::clamp<int64_t>(eyeRow - camera.horizon - 120, -(1 << 30), 1 << 30));
+    columns->scale[k] = ReciprocalTable[d >> 6];
+    columns->leftX[k] = static_cast<int32_t>(edges.leftX);
+    columns->leftY[k] = static_cast<int32_t>(edges.leftY);
     // 32-bit products may wrap on the way: the samples themselves come out exact.
-    columns->deltaX[count] = static_cast<int32_t>(static_cast<uint64_t>(deltaX));
-    columns->deltaY[count] = static_cast<int32_t>(static_cast<uint64_t>(deltaY));
+    columns->deltaX[k] = static_cast<int32_t>(static_cast<uint64_t>(deltaX));
+    columns->deltaY[k] = static_cast<int32_t>(static_cast<uint64_t>(deltaY));
   }
   columns->count = count;
   return true;
 }
 
-// The distance of every step a cast may take, the same for every camera.
-struct StepDistances {
-  int32_t at[kMaxSteps];  // the distance step k reaches
-  int32_t from[kMaxSteps];  // the distance it starts from
-};
-
-constexpr StepDistances MakeStepDistances() {
-  StepDistances steps = {};
-  int32_t d = -63;
-  for (int k = 0; k < kMaxSteps; ++k) {
-    steps.from[k] = d;
-    d += DistanceStep(d);
-    steps.at[k] = d;
-  }
-  return steps;
-}
-
-constexpr StepDistances kStepDistances = MakeStepDistances();
-
 // PlaceColumnSteps with the vector unit, for an eye's term within 32 bits.
 bool PlaceColumnStepsWide(const CameraRecord& camera, int rays, int32_t farLimit, ColumnSteps* columns) {
-  // A step is taken while the distance it starts from lies within the far limit.
-  const int32_t* from = kStepDistances.from;
-  const int count = static_cast<int>(std::upper_bound(from, from + kMaxSteps, farLimit) - from);
+  const int count = StepCount(farLimit);
   std::copy_n(kStepDistances.at, count, columns->d);
   for (int k = 0; k < count; ++k) columns->scale[k] = ReciprocalTable[columns->d[k] >> 6];
   columns->count = count;
