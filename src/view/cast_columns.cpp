@@ -119,19 +119,26 @@ VECTOR_CODE inline int32_t Along(int32_t left, int i, int32_t delta) {
   return static_cast<int32_t>(static_cast<uint32_t>(left) + static_cast<uint32_t>(i) * static_cast<uint32_t>(delta));
 }
 
-// Step k of rays first ... first + 7: samples the map, lowers the bottoms of
-// the rays that rise and records what they rose to.
-VECTOR_CODE inline void TakeStep(const ColumnSteps& steps, const uint8_t* heightMap, int k, int first, __m256i rows,
-                                 Lanes* lanes) {
+// The cells rays first ... first + 7 sample at step k (0 off the map), and
+// which of them lie on the map.
+VECTOR_CODE inline __m256i CellsAt(const ColumnSteps& steps, int k, int first, __m256i* onMap) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i x = _mm256_add_epi32(_mm256_set1_epi32(Along(steps.leftX[k], first, steps.deltaX[k])),
                                      _mm256_mullo_epi32(lane, _mm256_set1_epi32(steps.deltaX[k])));
   const __m256i y = _mm256_add_epi32(_mm256_set1_epi32(Along(steps.leftY[k], first, steps.deltaY[k])),
                                      _mm256_mullo_epi32(lane, _mm256_set1_epi32(steps.deltaY[k])));
   const __m256i farther = _mm256_max_epu32(x, y);
-  const __m256i onMap = _mm256_cmpeq_epi32(_mm256_min_epu32(farther, _mm256_set1_epi32(kMapEdge)), farther);
-  const __m256i cellOnMap =
-      _mm256_and_si256(_mm256_add_epi32(_mm256_srli_epi32(x, 18), _mm256_slli_epi32(_mm256_srli_epi32(y, 18), 9)), onMap);
+  *onMap = _mm256_cmpeq_epi32(_mm256_min_epu32(farther, _mm256_set1_epi32(kMapEdge)), farther);
+  return _mm256_and_si256(_mm256_add_epi32(_mm256_srli_epi32(x, 18), _mm256_slli_epi32(_mm256_srli_epi32(y, 18), 9)),
+                          *onMap);
+}
+
+// Step k of rays first ... first + 7: samples the map, lowers the bottoms of
+// the rays that rise and records what they rose to.
+VECTOR_CODE inline void TakeStep(const ColumnSteps& steps, const uint8_t* heightMap, int k, int first, __m256i rows,
+                                 Lanes* lanes) {
+  __m256i onMap;
+  const __m256i cellOnMap = CellsAt(steps, k, first, &onMap);
   const __m256i h = HeightsOf(heightMap, cellOnMap);
   const __m256i scaled = _mm256_srai_epi32(_mm256_mullo_epi32(h, _mm256_set1_epi32(steps.scale[k])), 9);
   const __m256i top = _mm256_max_epi32(_mm256_sub_epi32(_mm256_set1_epi32(steps.base[k]), scaled), _mm256_setzero_si256());
@@ -149,20 +156,186 @@ VECTOR_CODE inline void TakeStep(const ColumnSteps& steps, const uint8_t* height
   lanes->cell = cell;
 }
 
+constexpr int kBlockShift = 4;                    // a block of the map is 16 x 16 cells
+constexpr int kBlocks = kMapSize >> kBlockShift;  // blocks on each side of the map
+constexpr int kStepsAtOnce = 8;                   // the steps one look at the blocks may pass over
+
+// The highest ground of each block of the map, row by row, worked out in a
+// cast when it first looks at the block (most casts look at a few hundred of
+// the 1024): BlockSeen holds the number of the cast it was worked out in.
+uint8_t BlockHeights[kBlocks * kBlocks];
+uint32_t BlockSeen[kBlocks * kBlocks];
+uint32_t CastNumber = 0;
+
+// Starts a cast: no block's height is known in it yet.
+void ForgetBlockHeights() {
+  if (++CastNumber == 0) {
+    std::memset(BlockSeen, 0, sizeof BlockSeen);
+    CastNumber = 1;
+  }
+}
+
+// The highest ground of block (bx, by) of the map.
+VECTOR_CODE inline int HighestOfBlock(const uint8_t* heightMap, int bx, int by) {
+  const int block = by * kBlocks + bx;
+  if (BlockSeen[block] != CastNumber) {
+    const uint8_t* cells = heightMap + (by << kBlockShift) * kMapSize + (bx << kBlockShift);
+    __m128i highest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+    for (int r = 1; r < 1 << kBlockShift; ++r) {
+      highest = _mm_max_epu8(highest, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + r * kMapSize)));
+    }
+    // The first byte comes to hold the highest of the sixteen.
+    highest = _mm_max_epu8(highest, _mm_srli_si128(highest, 8));
+    highest = _mm_max_epu8(highest, _mm_srli_si128(highest, 4));
+    highest = _mm_max_epu8(highest, _mm_srli_si128(highest, 2));
+    highest = _mm_max_epu8(highest, _mm_srli_si128(highest, 1));
+    BlockHeights[block] = static_cast<uint8_t>(_mm_cvtsi128_si32(highest));
+    BlockSeen[block] = CastNumber;
+  }
+  return BlockHeights[block];
+}
+
+// Where a group's samples lie in some eight steps: the least and the
+// greatest coordinate along each axis, in 64 bits.
+struct SampleBox {
+  int64_t x0, x1, y0, y1;
+};
+
+// True when none of a group's rays can rise or end in steps k ... k + 7,
+// given the box their samples lie in, the lowest bottom among them and
+// whether one of them has met the map and not ended: even the highest
+// ground of the blocks the box covers would not come up to that bottom,
+// and where the box reaches off the map, no ray has met the map yet.
+VECTOR_CODE inline bool NoneRisesIn(const ColumnSteps& steps, const uint8_t* heightMap, int k, SampleBox box,
+                                    int32_t lowest, bool met) {
+  constexpr int64_t kEdge = kMapEdge;
+  if (box.x0 < 0 || box.y0 < 0 || box.x1 > kEdge || box.y1 > kEdge) {
+    // A sample off the map never rises, but ends a ray that has met the map.
+    if (met) return false;
+    if (box.x1 < 0 || box.y1 < 0 || box.x0 > kEdge || box.y0 > kEdge) return true;
+    box.x0 = box.x0 < 0 ? 0 : box.x0;
+    box.y0 = box.y0 < 0 ? 0 : box.y0;
+    box.x1 = box.x1 > kEdge ? kEdge : box.x1;
+    box.y1 = box.y1 > kEdge ? kEdge : box.y1;
+  }
+  constexpr int kToBlock = 18 + kBlockShift;
+  int highest = 0;
+  for (int by = static_cast<int>(box.y0 >> kToBlock); by <= static_cast<int>(box.y1 >> kToBlock); ++by) {
+    for (int bx = static_cast<int>(box.x0 >> kToBlock); bx <= static_cast<int>(box.x1 >> kToBlock); ++bx) {
+      const int block = HighestOfBlock(heightMap, bx, by);
+      highest = block > highest ? block : highest;
+    }
+  }
+  // A top only falls as the ground rises (the scales are positive and their
+  // products fit 32 bits), and is never above base - scaled.
+  const __m256i scaled = _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(highest), Load(steps.scale + k)), 9);
+  const __m256i tops = _mm256_sub_epi32(Load(steps.base + k), scaled);
+  return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(lowest), tops))) == 0;
+}
+
+// When a walk looks at the blocks ahead. After a look that passes nothing
+// the next one or two blocks of steps are walked without looking, so that a
+// view where looks seldom pass (rays near the horizon, high ground) pays
+// little for them.
+struct LookPacing {
+  int unlooked = 0;  // blocks of steps still to walk without looking
+  int misses = 0;    // looks in a row that passed nothing, at most 2
+
+  // Whether to look at the next block of steps.
+  bool Due() {
+    if (unlooked == 0) return true;
+    --unlooked;
+    return false;
+  }
+  void Passed() { misses = 0; }
+  void Missed() {
+    misses = misses < 2 ? misses + 1 : 2;
+    unlooked = misses;
+  }
+};
+
+// The lesser and the greater of each pair of 64-bit values.
+VECTOR_CODE inline __m256i Least64(__m256i a, __m256i b) { return _mm256_blendv_epi8(a, b, _mm256_cmpgt_epi64(a, b)); }
+VECTOR_CODE inline __m256i Greatest64(__m256i a, __m256i b) {
+  return _mm256_blendv_epi8(b, a, _mm256_cmpgt_epi64(a, b));
+}
+
+// The least and the greatest coordinate, along one axis and in 64 bits, at
+// which rays first ... first + 7 sample in steps k ... k + 7. Each step's
+// samples lie on the line between its first and its last.
+VECTOR_CODE inline void SampleRange(const int32_t* left, const int32_t* delta, int k, int first, int64_t* least,
+                                    int64_t* greatest) {
+  __m256i lo = _mm256_set1_epi64x(INT64_MAX), hi = _mm256_set1_epi64x(INT64_MIN);
+  for (int half = 0; half < kStepsAtOnce; half += 4) {
+    // The low 32 bits of each 64-bit value are what _mm256_mul_epi32 multiplies.
+    const __m256i d = _mm256_cvtepi32_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(delta + k + half)));
+    const __m256i a = _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(left + k + half))),
+                                       _mm256_mul_epi32(d, _mm256_set1_epi64x(first)));
+    const __m256i b = _mm256_add_epi64(a, _mm256_mul_epi32(d, _mm256_set1_epi64x(kLanes - 1)));
+    lo = Least64(lo, Least64(a, b));
+    hi = Greatest64(hi, Greatest64(a, b));
+  }
+  lo = Least64(lo, _mm256_permute4x64_epi64(lo, 0x4E));
+  hi = Greatest64(hi, _mm256_permute4x64_epi64(hi, 0x4E));
+  lo = Least64(lo, _mm256_permute4x64_epi64(lo, 0xB1));
+  hi = Greatest64(hi, _mm256_permute4x64_epi64(hi, 0xB1));
+  *least = _mm_cvtsi128_si64(_mm256_castsi256_si128(lo));
+  *greatest = _mm_cvtsi128_si64(_mm256_castsi256_si128(hi));
+}
+
+// True when none of rays first ... first + 7, with these bottoms, can rise
+// or end in steps k ... k + 7 (NoneRisesIn).
+VECTOR_CODE inline bool NoneCanRise(const ColumnSteps& steps, const uint8_t* heightMap, int k, int first,
+                                    __m256i bottom, int rows) {
+  SampleBox box;
+  SampleRange(steps.leftX, steps.deltaX, k, first, &box.x0, &box.x1);
+  SampleRange(steps.leftY, steps.deltaY, k, first, &box.y0, &box.y1);
+  const __m256i met = _mm256_and_si256(_mm256_cmpgt_epi32(bottom, _mm256_setzero_si256()),
+                                       _mm256_cmpgt_epi32(_mm256_set1_epi32(rows), bottom));
+  __m256i lowest = _mm256_max_epi32(bottom, _mm256_permute2x128_si256(bottom, bottom, 1));
+  lowest = _mm256_max_epi32(lowest, _mm256_shuffle_epi32(lowest, 0x4E));
+  lowest = _mm256_max_epi32(lowest, _mm256_shuffle_epi32(lowest, 0xB1));
+  return NoneRisesIn(steps, heightMap, k, box, _mm256_cvtsi256_si32(lowest),
+                     _mm256_movemask_ps(_mm256_castsi256_ps(met)) != 0);
+}
+
+// Passes steps k ... k + 7, at which NoneCanRise holds, as TakeStep would
+// take them: nothing rises or ends, and each ray's last cell becomes the one
+// it samples at step k + 7 (none where that lies off the map).
+VECTOR_CODE inline void PassSteps(const ColumnSteps& steps, int k, int first, Lanes* lanes) {
+  __m256i onMap;
+  const __m256i cellOnMap = CellsAt(steps, k + kStepsAtOnce - 1, first, &onMap);
+  lanes->cell = _mm256_or_si256(cellOnMap, _mm256_xor_si256(onMap, _mm256_set1_epi32(-1)));
+  std::memset(Records[0].rises + k, 0, kStepsAtOnce);
+}
+
 // Walks rays first ... first + count - 1 over the steps together, as long as
-// one of them can still rise; returns how many steps were taken.
+// one of them can still rise, passing eight steps at once wherever none of
+// them can rise; returns how many steps were taken.
 VECTOR_CODE int TakeSteps(const ColumnSteps& steps, const uint8_t* heightMap, int first, int count, int rows) {
   const __m256i rowCount = _mm256_set1_epi32(rows);
   Lanes lanes;
   const __m256i present = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
   lanes.bottom = _mm256_blendv_epi8(_mm256_setzero_si256(), rowCount, present);
   lanes.cell = _mm256_set1_epi32(kNoCell);
+  LookPacing looks;
   int k = 0;
   for (; k < steps.count; ++k) {
-    // Nothing the map holds would show on any of them any more.
-    if ((k & 7) == 0 && _mm256_movemask_ps(_mm256_castsi256_ps(
-                            _mm256_cmpgt_epi32(lanes.bottom, _mm256_set1_epi32(steps.reach[k])))) == 0) {
-      break;
+    if ((k & (kStepsAtOnce - 1)) == 0) {
+      // Nothing the map holds would show on any of them any more.
+      if (_mm256_movemask_ps(_mm256_castsi256_ps(
+              _mm256_cmpgt_epi32(lanes.bottom, _mm256_set1_epi32(steps.reach[k])))) == 0) {
+        break;
+      }
+      if (looks.Due()) {
+        if (k + kStepsAtOnce <= steps.count && NoneCanRise(steps, heightMap, k, first, lanes.bottom, rows)) {
+          PassSteps(steps, k, first, &lanes);
+          k += kStepsAtOnce - 1;
+          looks.Passed();
+          continue;
+        }
+        looks.Missed();
+      }
     }
     TakeStep(steps, heightMap, k, first, rowCount, &lanes);
   }
@@ -216,50 +389,9 @@ WIDE_CODE inline void TakeWideStep(const ColumnSteps& steps, const uint8_t* heig
   lanes->cell = cell;
 }
 
-constexpr int kBlockShift = 4;                    // a block of the map is 16 x 16 cells
-constexpr int kBlocks = kMapSize >> kBlockShift;  // blocks on each side of the map
-constexpr int kStepsAtOnce = 8;                   // the steps one look at the blocks may pass over
-
-// The highest ground of each block of the map, row by row, worked out in a
-// cast when it first looks at the block (most casts look at a few hundred of
-// the 1024): BlockSeen holds the number of the cast it was worked out in.
-uint8_t BlockHeights[kBlocks * kBlocks];
-uint32_t BlockSeen[kBlocks * kBlocks];
-uint32_t CastNumber = 0;
-
-// Starts a cast: no block's height is known in it yet.
-void ForgetBlockHeights() {
-  if (++CastNumber == 0) {
-    std::memset(BlockSeen, 0, sizeof BlockSeen);
-    CastNumber = 1;
-  }
-}
-
-// The highest ground of block (bx, by) of the map.
-WIDE_CODE inline int HighestOfBlock(const uint8_t* heightMap, int bx, int by) {
-  const int block = by * kBlocks + bx;
-  if (BlockSeen[block] != CastNumber) {
-    const uint8_t* cells = heightMap + (by << kBlockShift) * kMapSize + (bx << kBlockShift);
-    __m128i highest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
-    for (int r = 1; r < 1 << kBlockShift; ++r) {
-      highest = _mm_max_epu8(highest, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + r * kMapSize)));
-    }
-    // The first byte comes to hold the highest of the sixteen.
-    highest = _mm_max_epu8(highest, _mm_srli_si128(highest, 8));
-    highest = _mm_max_epu8(highest, _mm_srli_si128(highest, 4));
-    highest = _mm_max_epu8(highest, _mm_srli_si128(highest, 2));
-    highest = _mm_max_epu8(highest, _mm_srli_si128(highest, 1));
-    BlockHeights[block] = static_cast<uint8_t>(_mm_cvtsi128_si32(highest));
-    BlockSeen[block] = CastNumber;
-  }
-  return BlockHeights[block];
-}
-
-// The least and the greatest coordinate, along one axis and in 64 bits, at
-// which rays first ... first + 15 sample in steps k ... k + 7. Each step's
-// samples lie on the line between its first and its last.
-WIDE_CODE inline void SampleRange(const int32_t* left, const int32_t* delta, int k, int first, int64_t* least,
-                                  int64_t* greatest) {
+// SampleRange for rays first ... first + 15.
+WIDE_CODE inline void WideSampleRange(const int32_t* left, const int32_t* delta, int k, int first, int64_t* least,
+                                      int64_t* greatest) {
   const __m512i d = _mm512_cvtepi32_epi64(Load(delta + k));
   const __m512i a =
       _mm512_add_epi64(_mm512_cvtepi32_epi64(Load(left + k)), _mm512_mullo_epi64(_mm512_set1_epi64(first), d));
@@ -268,47 +400,19 @@ WIDE_CODE inline void SampleRange(const int32_t* left, const int32_t* delta, int
   *greatest = _mm512_reduce_max_epi64(_mm512_max_epi64(a, b));
 }
 
-// True when none of rays first ... first + 15 can rise or end in steps
-// k ... k + 7: even the highest ground of the blocks their samples on the
-// map lie in would not come up to the lowest bottom among them, and where
-// some sample lies off the map, no ray has met the map yet (or each that
-// has, has ended).
-WIDE_CODE inline bool NoneCanRise(const ColumnSteps& steps, const uint8_t* heightMap, int k, int first,
-                                  __m512i bottom, int rows) {
-  int64_t x0, x1, y0, y1;
-  SampleRange(steps.leftX, steps.deltaX, k, first, &x0, &x1);
-  SampleRange(steps.leftY, steps.deltaY, k, first, &y0, &y1);
-  if (x0 < 0 || y0 < 0 || x1 > int64_t{kMapEdge} || y1 > int64_t{kMapEdge}) {
-    // A sample off the map never rises, but ends a ray that has met the map.
-    const __mmask16 met = _mm512_cmpgt_epi32_mask(bottom, _mm512_setzero_si512()) &
-                          _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(rows), bottom);
-    if (met != 0) return false;
-    if (x1 < 0 || y1 < 0 || x0 > int64_t{kMapEdge} || y0 > int64_t{kMapEdge}) return true;
-    x0 = x0 < 0 ? 0 : x0;
-    y0 = y0 < 0 ? 0 : y0;
-    x1 = x1 > int64_t{kMapEdge} ? int64_t{kMapEdge} : x1;
-    y1 = y1 > int64_t{kMapEdge} ? int64_t{kMapEdge} : y1;
-  }
-  constexpr int kToBlock = 18 + kBlockShift;
-  int highest = 0;
-  for (int by = static_cast<int>(y0 >> kToBlock); by <= static_cast<int>(y1 >> kToBlock); ++by) {
-    for (int bx = static_cast<int>(x0 >> kToBlock); bx <= static_cast<int>(x1 >> kToBlock); ++bx) {
-      const int block = HighestOfBlock(heightMap, bx, by);
-      highest = block > highest ? block : highest;
-    }
-  }
-  // A top only falls as the ground rises (the scales are positive and their
-  // products fit 32 bits), and is never above base - scaled.
-  const __m256i scaled = _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(highest), Load(steps.scale + k)), 9);
-  const __m256i tops = _mm256_sub_epi32(Load(steps.base + k), scaled);
-  const __m256i lowest = _mm256_set1_epi32(_mm512_reduce_max_epi32(bottom));
-  return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(lowest, tops))) == 0;
+// NoneCanRise for rays first ... first + 15.
+WIDE_CODE inline bool WideNoneCanRise(const ColumnSteps& steps, const uint8_t* heightMap, int k, int first,
+                                      __m512i bottom, int rows) {
+  SampleBox box;
+  WideSampleRange(steps.leftX, steps.deltaX, k, first, &box.x0, &box.x1);
+  WideSampleRange(steps.leftY, steps.deltaY, k, first, &box.y0, &box.y1);
+  const __mmask16 met = _mm512_cmpgt_epi32_mask(bottom, _mm512_setzero_si512()) &
+                        _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(rows), bottom);
+  return NoneRisesIn(steps, heightMap, k, box, _mm512_reduce_max_epi32(bottom), met != 0);
 }
 
-// Passes steps k ... k + 7, at which NoneCanRise holds, as TakeWideStep would
-// take them: nothing rises or ends, and each ray's last cell becomes the one
-// it samples at step k + 7 (none where that lies off the map).
-WIDE_CODE inline void PassSteps(const ColumnSteps& steps, int k, int first, WideLanes* lanes) {
+// PassSteps for rays first ... first + 15, at steps where WideNoneCanRise holds.
+WIDE_CODE inline void PassWideSteps(const ColumnSteps& steps, int k, int first, WideLanes* lanes) {
   const int last = k + kStepsAtOnce - 1;
   const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   const __m512i x = _mm512_add_epi32(_mm512_set1_epi32(Along(steps.leftX[last], first, steps.deltaX[last])),
@@ -323,30 +427,25 @@ WIDE_CODE inline void PassSteps(const ColumnSteps& steps, int k, int first, Wide
   std::memset(Records[1].rises + k, 0, kStepsAtOnce);
 }
 
-// TakeSteps for up to sixteen rays, passing eight steps at once wherever
-// none of them can rise. After a look that passes nothing the next one or
-// two blocks of steps are walked without looking, so that a view where
-// looks seldom pass (rays near the horizon, high ground) pays little for them.
+// TakeSteps for up to sixteen rays.
 WIDE_CODE int TakeWideSteps(const ColumnSteps& steps, const uint8_t* heightMap, int first, int count, int rows) {
   const __m512i rowCount = _mm512_set1_epi32(rows);
   WideLanes lanes;
   lanes.bottom = _mm512_maskz_mov_epi32(static_cast<__mmask16>((1u << count) - 1), rowCount);
   lanes.cell = _mm512_set1_epi32(kNoCell);
+  LookPacing looks;
   int k = 0;
-  int unlooked = 0, misses = 0;  // blocks still to walk without looking; looks in a row that passed nothing
   for (; k < steps.count; ++k) {
     if ((k & (kStepsAtOnce - 1)) == 0) {
       if (_mm512_cmpgt_epi32_mask(lanes.bottom, _mm512_set1_epi32(steps.reach[k])) == 0) break;
-      if (unlooked > 0) {
-        --unlooked;
-      } else if (k + kStepsAtOnce <= steps.count && NoneCanRise(steps, heightMap, k, first, lanes.bottom, rows)) {
-        PassSteps(steps, k, first, &lanes);
-        k += kStepsAtOnce - 1;
-        misses = 0;
-        continue;
-      } else {
-        misses = misses < 2 ? misses + 1 : 2;
-        unlooked = misses;
+      if (looks.Due()) {
+        if (k + kStepsAtOnce <= steps.count && WideNoneCanRise(steps, heightMap, k, first, lanes.bottom, rows)) {
+          PassWideSteps(steps, k, first, &lanes);
+          k += kStepsAtOnce - 1;
+          looks.Passed();
+          continue;
+        }
+        looks.Missed();
       }
     }
     TakeWideStep(steps, heightMap, k, first, rowCount, &lanes);
@@ -718,7 +817,7 @@ VECTOR_CODE void CastAllRays(const CameraRecord& camera, const ColumnSteps& step
   const int rays = ViewColumns(camera) / W;
   const int rows = ViewRows(camera);
   OwnColumn columns[kLanes];
-  if (G == 16) ForgetBlockHeights();
+  ForgetBlockHeights();
   for (int g = 0; g < rays; g += G) {
     const int count = rays - g < G ? rays - g : G;
     const int taken =
