@@ -818,7 +818,11 @@ VECTOR_CODE void CastAllRays(const CameraRecord& camera, const ColumnSteps& step
   const int rows = ViewRows(camera);
   OwnColumn columns[kLanes];
   ForgetBlockHeights();
-  for (int g = 0; g < rays; g += G) {
+  for (int next = 0; next < rays; next += G) {
+    // AVX2 would put a group of fewer than eight rays with masked stores,
+    // which cost more than walking rays again: the last group takes the last
+    // eight, and puts again what the group before put for the ones it shares.
+    const int g = G == 8 && rays - next < G && rays >= G ? rays - G : next;
     const int count = rays - g < G ? rays - g : G;
     const int taken =
         G == 16 ? TakeWideSteps(steps, heightMap, g, count, rows) : TakeSteps(steps, heightMap, g, count, rows);
