@@ -496,35 +496,68 @@ WIDE_CODE bool PlaceSteps(const CastEdges& edges, int rays, int32_t eyeTerm, int
 }
 
 namespace {
-// Draws the recorded rises of lane l over steps 0 ... taken - 1 into its
-// column; returns the highest row it drew.
-VECTOR_CODE int DrawLane(const ColumnSteps& steps, const uint16_t* colourMap, const GroupRecord& record, int l,
-                         int taken, int rows, OwnColumn* column) {
+// Draws the rises of lane l at steps rose[0] ... rose[count - 1], in order,
+// into its column; returns the highest row it drew. All colours are looked
+// up first, so that no lookup waits on the stores before it.
+VECTOR_CODE inline int DrawRises(const ColumnSteps& steps, const uint16_t* colourMap, const GroupRecord& record, int l,
+                                 const int32_t* rose, int count, int rows, OwnColumn* column) {
+  int32_t colours[kMaxColumnSteps + kColumnBlock];
+  for (int i = 0; i < count; ++i) {
+    const int32_t before = record.previous[rose[i]][l];
+    colours[i] = before == kNoCell ? 0 : colourMap[before == kNoCell ? 0 : before];
+  }
   Ray ray = {rows, rows - 1};
-  for (int k0 = 0; k0 < taken; k0 += kColumnBlock) {
-    const __m256i masks = _mm256_load_si256(reinterpret_cast<const __m256i*>(record.rises + k0));
-    uint32_t rises = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(masks, 7 - l)));
-    if (taken - k0 < kColumnBlock) rises &= (1u << (taken - k0)) - 1;
-    int32_t colours[kColumnBlock];
-    for (uint32_t left = rises; left != 0; left &= left - 1) {
-      const int j = __builtin_ctz(left);
-      const int32_t before = record.previous[k0 + j][l];
-      colours[j] = before == kNoCell ? 0 : colourMap[before];
-    }
-    for (uint32_t left = rises; left != 0; left &= left - 1) {
-      const int j = __builtin_ctz(left);
-      const int32_t top = record.top[k0 + j][l];
-      Rise(column, colours[j], &ray, top & (kSeaFlag - 1), record.previous[k0 + j][l], (top & kSeaFlag) == 0,
-           steps.d[k0 + j]);
-    }
+  for (int i = 0; i < count; ++i) {
+    const int k = rose[i];
+    const int32_t top = record.top[k][l];
+    Rise(column, colours[i], &ray, top & (kSeaFlag - 1), record.previous[k][l], (top & kSeaFlag) == 0, steps.d[k]);
   }
   return ray.writeRow + 1;
 }
 
-// DrawLane with AVX-512: the steps at which the ray rose are first packed
-// into one list, from the rises of 64 steps at a time (a run without one,
-// as where steps were passed over, costs a single test), so that only the
-// ends of two loops are hard to foresee.
+// For each byte, the positions of its set bits from the lowest up, and how many there are.
+struct BitPositions {
+  uint8_t at[256][8];
+  uint8_t count[256];
+};
+
+constexpr BitPositions MakeBitPositions() {
+  BitPositions positions = {};
+  for (int byte = 0; byte < 256; ++byte) {
+    for (int bit = 0; bit < 8; ++bit) {
+      if (byte >> bit & 1) positions.at[byte][positions.count[byte]++] = static_cast<uint8_t>(bit);
+    }
+  }
+  return positions;
+}
+
+constexpr BitPositions kBitPositions = MakeBitPositions();
+
+// Draws the recorded rises of lane l over steps 0 ... taken - 1 into its
+// column; returns the highest row it drew. The steps at which it rose are
+// packed into one list eight at a time through kBitPositions, without a
+// branch, so that only the ends of DrawRises' two loops are hard to foresee.
+VECTOR_CODE int DrawLane(const ColumnSteps& steps, const uint16_t* colourMap, const GroupRecord& record, int l,
+                         int taken, int rows, OwnColumn* column) {
+  alignas(32) int32_t rose[kMaxColumnSteps + kColumnBlock];
+  int count = 0;
+  for (int k0 = 0; k0 < taken; k0 += kColumnBlock) {
+    const __m256i masks = _mm256_load_si256(reinterpret_cast<const __m256i*>(record.rises + k0));
+    uint32_t rises = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(masks, 7 - l)));
+    if (taken - k0 < kColumnBlock) rises &= (1u << (taken - k0)) - 1;
+    for (int b = 0; b < kColumnBlock; b += 8) {
+      const uint32_t byte = rises >> b & 255;
+      const __m256i at = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kBitPositions.at[byte])));
+      Store(rose + count, _mm256_add_epi32(at, _mm256_set1_epi32(k0 + b)));
+      count += kBitPositions.count[byte];
+    }
+  }
+  return DrawRises(steps, colourMap, record, l, rose, count, rows, column);
+}
+
+// DrawLane with AVX-512, which packs the steps from the rises of 64 steps at
+// a time (a run without one, as where steps were passed over, costs a
+// single test).
 WIDE_CODE int DrawWideLane(const ColumnSteps& steps, const uint16_t* colourMap, const GroupRecord& record, int l,
                            int taken, int rows, OwnColumn* column) {
   alignas(64) int32_t rose[kMaxColumnSteps + kColumnBlock];
@@ -542,18 +575,7 @@ WIDE_CODE int DrawWideLane(const ColumnSteps& steps, const uint16_t* colourMap, 
       count += __builtin_popcount(part);
     }
   }
-  int32_t colours[kMaxColumnSteps + kColumnBlock];
-  for (int i = 0; i < count; ++i) {
-    const int32_t before = record.previous[rose[i]][l];
-    colours[i] = before == kNoCell ? 0 : colourMap[before == kNoCell ? 0 : before];
-  }
-  Ray ray = {rows, rows - 1};
-  for (int i = 0; i < count; ++i) {
-    const int k = rose[i];
-    const int32_t top = record.top[k][l];
-    Rise(column, colours[i], &ray, top & (kSeaFlag - 1), record.previous[k][l], (top & kSeaFlag) == 0, steps.d[k]);
-  }
-  return ray.writeRow + 1;
+  return DrawRises(steps, colourMap, record, l, rose, count, rows, column);
 }
 
 // Copies rows from..rows-1 of the ray's column into the view, W columns wide.
