@@ -254,48 +254,40 @@ struct LookPacing {
   }
 };
 
-// The lesser and the greater of each pair of 64-bit values.
-VECTOR_CODE inline __m256i Least64(__m256i a, __m256i b) { return _mm256_blendv_epi8(a, b, _mm256_cmpgt_epi64(a, b)); }
-VECTOR_CODE inline __m256i Greatest64(__m256i a, __m256i b) {
-  return _mm256_blendv_epi8(b, a, _mm256_cmpgt_epi64(a, b));
+// Where rays first ... first + count - 1 sample in steps k ... k + 7. Each
+// step's samples lie on the line between its first and its last; every
+// sample of a ray of the cast fits 32 bits, so 32-bit sums give them exactly.
+VECTOR_CODE inline SampleBox SampleBoxOf(const ColumnSteps& steps, int k, int first, int count) {
+  const __m256i from = _mm256_set1_epi32(first), across = _mm256_set1_epi32(count - 1);
+  const __m256i dx = Load(steps.deltaX + k), dy = Load(steps.deltaY + k);
+  const __m256i ax = _mm256_add_epi32(Load(steps.leftX + k), _mm256_mullo_epi32(from, dx));
+  const __m256i ay = _mm256_add_epi32(Load(steps.leftY + k), _mm256_mullo_epi32(from, dy));
+  const __m256i bx = _mm256_add_epi32(ax, _mm256_mullo_epi32(across, dx));
+  const __m256i by = _mm256_add_epi32(ay, _mm256_mullo_epi32(across, dy));
+  const __m256i xLow = _mm256_min_epi32(ax, bx), yLow = _mm256_min_epi32(ay, by);
+  const __m256i xHigh = _mm256_max_epi32(ax, bx), yHigh = _mm256_max_epi32(ay, by);
+  // Lanes 0 ... 3 narrow down x, lanes 4 ... 7 y.
+  __m256i low = _mm256_min_epi32(_mm256_permute2x128_si256(xLow, yLow, 0x20), _mm256_permute2x128_si256(xLow, yLow, 0x31));
+  __m256i high =
+      _mm256_max_epi32(_mm256_permute2x128_si256(xHigh, yHigh, 0x20), _mm256_permute2x128_si256(xHigh, yHigh, 0x31));
+  low = _mm256_min_epi32(low, _mm256_shuffle_epi32(low, 0x4E));
+  high = _mm256_max_epi32(high, _mm256_shuffle_epi32(high, 0x4E));
+  low = _mm256_min_epi32(low, _mm256_shuffle_epi32(low, 0xB1));
+  high = _mm256_max_epi32(high, _mm256_shuffle_epi32(high, 0xB1));
+  return {_mm256_cvtsi256_si32(low), _mm256_cvtsi256_si32(high), _mm256_extract_epi32(low, 4),
+          _mm256_extract_epi32(high, 4)};
 }
 
-// The least and the greatest coordinate, along one axis and in 64 bits, at
-// which rays first ... first + 7 sample in steps k ... k + 7. Each step's
-// samples lie on the line between its first and its last.
-VECTOR_CODE inline void SampleRange(const int32_t* left, const int32_t* delta, int k, int first, int64_t* least,
-                                    int64_t* greatest) {
-  __m256i lo = _mm256_set1_epi64x(INT64_MAX), hi = _mm256_set1_epi64x(INT64_MIN);
-  for (int half = 0; half < kStepsAtOnce; half += 4) {
-    // The low 32 bits of each 64-bit value are what _mm256_mul_epi32 multiplies.
-    const __m256i d = _mm256_cvtepi32_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(delta + k + half)));
-    const __m256i a = _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(left + k + half))),
-                                       _mm256_mul_epi32(d, _mm256_set1_epi64x(first)));
-    const __m256i b = _mm256_add_epi64(a, _mm256_mul_epi32(d, _mm256_set1_epi64x(kLanes - 1)));
-    lo = Least64(lo, Least64(a, b));
-    hi = Greatest64(hi, Greatest64(a, b));
-  }
-  lo = Least64(lo, _mm256_permute4x64_epi64(lo, 0x4E));
-  hi = Greatest64(hi, _mm256_permute4x64_epi64(hi, 0x4E));
-  lo = Least64(lo, _mm256_permute4x64_epi64(lo, 0xB1));
-  hi = Greatest64(hi, _mm256_permute4x64_epi64(hi, 0xB1));
-  *least = _mm_cvtsi128_si64(_mm256_castsi256_si128(lo));
-  *greatest = _mm_cvtsi128_si64(_mm256_castsi256_si128(hi));
-}
-
-// True when none of rays first ... first + 7, with these bottoms, can rise
-// or end in steps k ... k + 7 (NoneRisesIn).
-VECTOR_CODE inline bool NoneCanRise(const ColumnSteps& steps, const uint8_t* heightMap, int k, int first,
+// True when none of rays first ... first + count - 1, with these bottoms,
+// can rise or end in steps k ... k + 7 (NoneRisesIn).
+VECTOR_CODE inline bool NoneCanRise(const ColumnSteps& steps, const uint8_t* heightMap, int k, int first, int count,
                                     __m256i bottom, int rows) {
-  SampleBox box;
-  SampleRange(steps.leftX, steps.deltaX, k, first, &box.x0, &box.x1);
-  SampleRange(steps.leftY, steps.deltaY, k, first, &box.y0, &box.y1);
   const __m256i met = _mm256_and_si256(_mm256_cmpgt_epi32(bottom, _mm256_setzero_si256()),
                                        _mm256_cmpgt_epi32(_mm256_set1_epi32(rows), bottom));
   __m256i lowest = _mm256_max_epi32(bottom, _mm256_permute2x128_si256(bottom, bottom, 1));
   lowest = _mm256_max_epi32(lowest, _mm256_shuffle_epi32(lowest, 0x4E));
   lowest = _mm256_max_epi32(lowest, _mm256_shuffle_epi32(lowest, 0xB1));
-  return NoneRisesIn(steps, heightMap, k, box, _mm256_cvtsi256_si32(lowest),
+  return NoneRisesIn(steps, heightMap, k, SampleBoxOf(steps, k, first, count), _mm256_cvtsi256_si32(lowest),
                      _mm256_movemask_ps(_mm256_castsi256_ps(met)) != 0);
 }
 
@@ -328,7 +320,7 @@ VECTOR_CODE int TakeSteps(const ColumnSteps& steps, const uint8_t* heightMap, in
         break;
       }
       if (looks.Due()) {
-        if (k + kStepsAtOnce <= steps.count && NoneCanRise(steps, heightMap, k, first, lanes.bottom, rows)) {
+        if (k + kStepsAtOnce <= steps.count && NoneCanRise(steps, heightMap, k, first, count, lanes.bottom, rows)) {
           PassSteps(steps, k, first, &lanes);
           k += kStepsAtOnce - 1;
           looks.Passed();
