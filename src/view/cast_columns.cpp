@@ -110,6 +110,7 @@ GroupRecord Records[2];
 
 // The eight rays of a group side by side, one in each lane.
 struct Lanes {
+  __m256i ray;     // the ray's number
   __m256i bottom;  // 0 for a lane with no ray
   __m256i cell;    // of the last sample, kNoCell off the map
 };
@@ -119,26 +120,25 @@ VECTOR_CODE inline int32_t Along(int32_t left, int i, int32_t delta) {
   return static_cast<int32_t>(static_cast<uint32_t>(left) + static_cast<uint32_t>(i) * static_cast<uint32_t>(delta));
 }
 
-// The cells rays first ... first + 7 sample at step k (0 off the map), and
-// which of them lie on the map.
-VECTOR_CODE inline __m256i CellsAt(const ColumnSteps& steps, int k, int first, __m256i* onMap) {
-  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i x = _mm256_add_epi32(_mm256_set1_epi32(Along(steps.leftX[k], first, steps.deltaX[k])),
-                                     _mm256_mullo_epi32(lane, _mm256_set1_epi32(steps.deltaX[k])));
-  const __m256i y = _mm256_add_epi32(_mm256_set1_epi32(Along(steps.leftY[k], first, steps.deltaY[k])),
-                                     _mm256_mullo_epi32(lane, _mm256_set1_epi32(steps.deltaY[k])));
+// The cells eight rays (their numbers in `ray`) sample at step k (0 off the
+// map), and which of them lie on the map.
+VECTOR_CODE inline __m256i CellsAt(const ColumnSteps& steps, int k, __m256i ray, __m256i* onMap) {
+  const __m256i x =
+      _mm256_add_epi32(_mm256_set1_epi32(steps.leftX[k]), _mm256_mullo_epi32(ray, _mm256_set1_epi32(steps.deltaX[k])));
+  const __m256i y =
+      _mm256_add_epi32(_mm256_set1_epi32(steps.leftY[k]), _mm256_mullo_epi32(ray, _mm256_set1_epi32(steps.deltaY[k])));
   const __m256i farther = _mm256_max_epu32(x, y);
   *onMap = _mm256_cmpeq_epi32(_mm256_min_epu32(farther, _mm256_set1_epi32(kMapEdge)), farther);
   return _mm256_and_si256(_mm256_add_epi32(_mm256_srli_epi32(x, 18), _mm256_slli_epi32(_mm256_srli_epi32(y, 18), 9)),
                           *onMap);
 }
 
-// Step k of rays first ... first + 7: samples the map, lowers the bottoms of
-// the rays that rise and records what they rose to.
-VECTOR_CODE inline void TakeStep(const ColumnSteps& steps, const uint8_t* heightMap, int k, int first, __m256i rows,
+// Step k of the lanes' rays: samples the map, lowers the bottoms of the
+// rays that rise and records what they rose to.
+VECTOR_CODE inline void TakeStep(const ColumnSteps& steps, const uint8_t* heightMap, int k, __m256i rows,
                                  Lanes* lanes) {
   __m256i onMap;
-  const __m256i cellOnMap = CellsAt(steps, k, first, &onMap);
+  const __m256i cellOnMap = CellsAt(steps, k, lanes->ray, &onMap);
   const __m256i h = HeightsOf(heightMap, cellOnMap);
   const __m256i scaled = _mm256_srai_epi32(_mm256_mullo_epi32(h, _mm256_set1_epi32(steps.scale[k])), 9);
   const __m256i top = _mm256_max_epi32(_mm256_sub_epi32(_mm256_set1_epi32(steps.base[k]), scaled), _mm256_setzero_si256());
@@ -294,9 +294,9 @@ VECTOR_CODE inline bool NoneCanRise(const ColumnSteps& steps, const uint8_t* hei
 // Passes steps k ... k + 7, at which NoneCanRise holds, as TakeStep would
 // take them: nothing rises or ends, and each ray's last cell becomes the one
 // it samples at step k + 7 (none where that lies off the map).
-VECTOR_CODE inline void PassSteps(const ColumnSteps& steps, int k, int first, Lanes* lanes) {
+VECTOR_CODE inline void PassSteps(const ColumnSteps& steps, int k, Lanes* lanes) {
   __m256i onMap;
-  const __m256i cellOnMap = CellsAt(steps, k + kStepsAtOnce - 1, first, &onMap);
+  const __m256i cellOnMap = CellsAt(steps, k + kStepsAtOnce - 1, lanes->ray, &onMap);
   lanes->cell = _mm256_or_si256(cellOnMap, _mm256_xor_si256(onMap, _mm256_set1_epi32(-1)));
   std::memset(Records[0].rises + k, 0, kStepsAtOnce);
 }
@@ -310,6 +310,7 @@ VECTOR_CODE int TakeSteps(const ColumnSteps& steps, const uint8_t* heightMap, in
   const __m256i present = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
   lanes.bottom = _mm256_blendv_epi8(_mm256_setzero_si256(), rowCount, present);
   lanes.cell = _mm256_set1_epi32(kNoCell);
+  lanes.ray = _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
   LookPacing looks;
   int k = 0;
   for (; k < steps.count; ++k) {
@@ -321,7 +322,7 @@ VECTOR_CODE int TakeSteps(const ColumnSteps& steps, const uint8_t* heightMap, in
       }
       if (looks.Due()) {
         if (k + kStepsAtOnce <= steps.count && NoneCanRise(steps, heightMap, k, first, count, lanes.bottom, rows)) {
-          PassSteps(steps, k, first, &lanes);
+          PassSteps(steps, k, &lanes);
           k += kStepsAtOnce - 1;
           looks.Passed();
           continue;
@@ -329,7 +330,7 @@ VECTOR_CODE int TakeSteps(const ColumnSteps& steps, const uint8_t* heightMap, in
         looks.Missed();
       }
     }
-    TakeStep(steps, heightMap, k, first, rowCount, &lanes);
+    TakeStep(steps, heightMap, k, rowCount, &lanes);
   }
   return k;
 }
