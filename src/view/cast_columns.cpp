@@ -490,20 +490,16 @@ WIDE_CODE bool PlaceSteps(const CastEdges& edges, int rays, int32_t eyeTerm, int
 
 namespace {
 // Draws the rises of lane l at steps rose[0] ... rose[count - 1], in order,
-// into its column; returns the highest row it drew. All colours are looked
-// up first, so that no lookup waits on the stores before it.
+// into its column; returns the highest row it drew.
 VECTOR_CODE inline int DrawRises(const ColumnSteps& steps, const uint16_t* colourMap, const GroupRecord& record, int l,
                                  const int32_t* rose, int count, int rows, OwnColumn* column) {
-  int32_t colours[kMaxColumnSteps + kColumnBlock];
-  for (int i = 0; i < count; ++i) {
-    const int32_t before = record.previous[rose[i]][l];
-    colours[i] = before == kNoCell ? 0 : colourMap[before == kNoCell ? 0 : before];
-  }
   Ray ray = {rows, rows - 1};
   for (int i = 0; i < count; ++i) {
     const int k = rose[i];
     const int32_t top = record.top[k][l];
-    Rise(column, colours[i], &ray, top & (kSeaFlag - 1), record.previous[k][l], (top & kSeaFlag) == 0, steps.d[k]);
+    const int32_t before = record.previous[k][l];  // with none, Rise takes no colour
+    Rise(column, colourMap[before == kNoCell ? 0 : before], &ray, top & (kSeaFlag - 1), before, (top & kSeaFlag) == 0,
+         steps.d[k]);
   }
   return ray.writeRow + 1;
 }
