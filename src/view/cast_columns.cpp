@@ -446,19 +446,83 @@ WIDE_CODE int TakeWideSteps(const ColumnSteps& steps, const uint8_t* heightMap, 
   return k;
 }
 
+// v * m in 64 bits for an m of at most 32 bits, no sign (AVX2 multiplies
+// only 32-bit halves).
+VECTOR_CODE inline __m256i Times64(__m256i v, __m256i m) {
+  const __m256i high = _mm256_mul_epu32(_mm256_srli_epi64(v, 32), m);
+  return _mm256_add_epi64(_mm256_mul_epu32(v, m), _mm256_slli_epi64(high, 32));
+}
+
+// v >> n of signed 64-bit values (AVX2 shifts them only without the sign):
+// for a negative v it is ~(~v >> n).
+VECTOR_CODE inline __m256i ShiftDown64(__m256i v, int n) {
+  const __m256i sign = _mm256_cmpgt_epi64(_mm256_setzero_si256(), v);
+  return _mm256_xor_si256(_mm256_srli_epi64(_mm256_xor_si256(v, sign), n), sign);
+}
+
+// Of four 64-bit values, those that lie beyond 32 bits (all ones).
+VECTOR_CODE inline __m256i Beyond32(__m256i v) {
+  return _mm256_or_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(INT32_MIN), v),
+                         _mm256_cmpgt_epi64(v, _mm256_set1_epi64x(INT32_MAX)));
+}
+
+// An edge's coordinate after going c world units (at most 32 bits) from `start`.
+VECTOR_CODE inline __m256i EdgeAt(int64_t start, int64_t perUnit, __m256i c) {
+  return _mm256_add_epi64(_mm256_set1_epi64x(start), Times64(_mm256_set1_epi64x(perUnit), c));
+}
+
+// The low 32 bits of four 64-bit values.
+VECTOR_CODE inline __m128i Low32(__m256i v) {
+  return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+}
+
+// PlaceSteps with AVX2, four steps at a time.
+VECTOR_CODE bool PlaceStepsByFour(const CastEdges& edges, int rays, int32_t eyeTerm, int32_t horizon,
+                                  ColumnSteps* steps) {
+  const __m256i spread = _mm256_set1_epi64x(1024 / rays);
+  const __m256i last = _mm256_set1_epi64x(rays - 1);
+  const __m256d rowOffset = _mm256_set1_pd(static_cast<double>(horizon) + 120);
+  __m256i outside = _mm256_setzero_si256();
+  for (int k = 0; k < steps->count; k += 4) {
+    const __m128i live = _mm_cmpgt_epi32(_mm_set1_epi32(steps->count - k), _mm_setr_epi32(0, 1, 2, 3));
+    const __m128i d32 = _mm_blendv_epi8(_mm_set1_epi32(1), _mm_maskload_epi32(steps->d + k, live), live);
+    const __m256i c = _mm256_add_epi64(_mm256_cvtepi32_epi64(d32), _mm256_set1_epi64x(63));
+    const __m256i leftX = EdgeAt(edges.leftX, edges.cosL, c), leftY = EdgeAt(edges.leftY, edges.sinL, c);
+    const __m256i dx = ShiftDown64(Times64(_mm256_sub_epi64(EdgeAt(edges.rightX, edges.cosR, c), leftX), spread), 10);
+    const __m256i dy = ShiftDown64(Times64(_mm256_sub_epi64(EdgeAt(edges.rightY, edges.sinR, c), leftY), spread), 10);
+    const __m256i beyond = _mm256_or_si256(
+        _mm256_or_si256(Beyond32(leftX), Beyond32(leftY)),
+        _mm256_or_si256(Beyond32(_mm256_add_epi64(leftX, Times64(dx, last))),
+                        Beyond32(_mm256_add_epi64(leftY, Times64(dy, last)))));
+    outside = _mm256_or_si256(outside, _mm256_and_si256(beyond, _mm256_cvtepi32_epi64(live)));
+    // In double the quotient of two 32-bit integers truncates to the integer
+    // one, and the row's sum and bounds are exact.
+    const __m128i eyeRow = _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_set1_pd(eyeTerm), _mm256_cvtepi32_pd(d32)));
+    const __m256d row = _mm256_sub_pd(_mm256_cvtepi32_pd(eyeRow), rowOffset);
+    const __m256d held = _mm256_min_pd(_mm256_max_pd(row, _mm256_set1_pd(-(1 << 30))), _mm256_set1_pd(1 << 30));
+    _mm_store_si128(reinterpret_cast<__m128i*>(steps->leftX + k), Low32(leftX));
+    _mm_store_si128(reinterpret_cast<__m128i*>(steps->leftY + k), Low32(leftY));
+    _mm_store_si128(reinterpret_cast<__m128i*>(steps->deltaX + k), Low32(dx));
+    _mm_store_si128(reinterpret_cast<__m128i*>(steps->deltaY + k), Low32(dy));
+    _mm_store_si128(reinterpret_cast<__m128i*>(steps->base + k), _mm256_cvttpd_epi32(held));
+  }
+  return _mm256_testz_si256(outside, outside);
+}
+
 // Of eight 64-bit values, those that lie beyond 32 bits.
-WIDE_CODE inline __mmask8 Beyond32(__m512i v) {
+WIDE_CODE inline __mmask8 WideBeyond32(__m512i v) {
   return _mm512_cmplt_epi64_mask(v, _mm512_set1_epi64(INT32_MIN)) |
          _mm512_cmpgt_epi64_mask(v, _mm512_set1_epi64(INT32_MAX));
 }
 
-// An edge's coordinate after going c world units from `start`.
-WIDE_CODE inline __m512i EdgeAt(int64_t start, int64_t perUnit, __m512i c) {
+// EdgeAt for eight steps.
+WIDE_CODE inline __m512i WideEdgeAt(int64_t start, int64_t perUnit, __m512i c) {
   return _mm512_add_epi64(_mm512_set1_epi64(start), _mm512_mullo_epi64(c, _mm512_set1_epi64(perUnit)));
 }
-}  // namespace
 
-WIDE_CODE bool PlaceSteps(const CastEdges& edges, int rays, int32_t eyeTerm, int32_t horizon, ColumnSteps* steps) {
+// PlaceSteps with AVX-512, eight steps at a time.
+WIDE_CODE bool PlaceStepsByEight(const CastEdges& edges, int rays, int32_t eyeTerm, int32_t horizon,
+                                 ColumnSteps* steps) {
   const __m512i spread = _mm512_set1_epi64(1024 / rays);
   const __m512i last = _mm512_set1_epi64(rays - 1);
   const __m512i rowOffset = _mm512_set1_epi64(int64_t{horizon} + 120);
@@ -467,13 +531,14 @@ WIDE_CODE bool PlaceSteps(const CastEdges& edges, int rays, int32_t eyeTerm, int
     const __mmask8 live = static_cast<__mmask8>(steps->count - k >= 8 ? 0xFF : (1u << (steps->count - k)) - 1);
     const __m256i d32 = _mm256_mask_loadu_epi32(_mm256_set1_epi32(1), live, steps->d + k);
     const __m512i c = _mm512_add_epi64(_mm512_cvtepi32_epi64(d32), _mm512_set1_epi64(63));
-    const __m512i leftX = EdgeAt(edges.leftX, edges.cosL, c), leftY = EdgeAt(edges.leftY, edges.sinL, c);
+    const __m512i leftX = WideEdgeAt(edges.leftX, edges.cosL, c), leftY = WideEdgeAt(edges.leftY, edges.sinL, c);
     const __m512i dx = _mm512_srai_epi64(
-        _mm512_mullo_epi64(spread, _mm512_sub_epi64(EdgeAt(edges.rightX, edges.cosR, c), leftX)), 10);
+        _mm512_mullo_epi64(spread, _mm512_sub_epi64(WideEdgeAt(edges.rightX, edges.cosR, c), leftX)), 10);
     const __m512i dy = _mm512_srai_epi64(
-        _mm512_mullo_epi64(spread, _mm512_sub_epi64(EdgeAt(edges.rightY, edges.sinR, c), leftY)), 10);
-    outside |= live & (Beyond32(leftX) | Beyond32(leftY) | Beyond32(_mm512_add_epi64(leftX, _mm512_mullo_epi64(last, dx))) |
-                       Beyond32(_mm512_add_epi64(leftY, _mm512_mullo_epi64(last, dy))));
+        _mm512_mullo_epi64(spread, _mm512_sub_epi64(WideEdgeAt(edges.rightY, edges.sinR, c), leftY)), 10);
+    outside |= live & (WideBeyond32(leftX) | WideBeyond32(leftY) |
+                       WideBeyond32(_mm512_add_epi64(leftX, _mm512_mullo_epi64(last, dx))) |
+                       WideBeyond32(_mm512_add_epi64(leftY, _mm512_mullo_epi64(last, dy))));
     // In double the quotient of two 32-bit integers truncates to the integer one.
     const __m512i eyeRow = _mm512_cvttpd_epi64(_mm512_div_pd(_mm512_set1_pd(eyeTerm), _mm512_cvtepi32_pd(d32)));
     const __m512i base = _mm512_min_epi64(_mm512_max_epi64(_mm512_sub_epi64(eyeRow, rowOffset),
@@ -486,6 +551,11 @@ WIDE_CODE bool PlaceSteps(const CastEdges& edges, int rays, int32_t eyeTerm, int
     Store(steps->base + k, _mm512_cvtepi64_epi32(base));
   }
   return outside == 0;
+}
+}  // namespace
+
+bool PlaceSteps(const CastEdges& edges, int rays, int32_t eyeTerm, int32_t horizon, ColumnSteps* steps) {
+  return (ColumnCastLanes() == 16 ? PlaceStepsByEight : PlaceStepsByFour)(edges, rays, eyeTerm, horizon, steps);
 }
 
 namespace {

@@ -51,8 +51,8 @@ struct CastEdges {
 
 // Given the count, distances and height scales of the steps, works out the
 // rest of steps 0 ... count - 1 (not `reach`) for `rays` rays as the cast by
-// distance does, eight steps at a time; false when some sample of some ray
-// lies beyond 32 bits. Only while ColumnCastLanes() == 16.
+// distance does, four or eight steps at a time; false when some sample of
+// some ray lies beyond 32 bits. Only while ColumnCastLanes() > 0.
 bool PlaceSteps(const CastEdges& edges, int rays, int32_t eyeTerm, int32_t horizon, ColumnSteps* steps);
 
 // Casts ViewColumns(camera) / columnsPerRay rays (2, 4 or 6 columns each)

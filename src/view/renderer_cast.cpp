@@ -291,7 +291,7 @@ bool PlaceColumnSteps(const CameraRecord& camera, int rays, int32_t farLimit, Co
 }
 
 // PlaceColumnSteps with the vector unit, for an eye's term within 32 bits.
-bool PlaceColumnStepsWide(const CameraRecord& camera, int rays, int32_t farLimit, ColumnSteps* columns) {
+bool PlaceColumnStepsVector(const CameraRecord& camera, int rays, int32_t farLimit, ColumnSteps* columns) {
   const int count = StepCount(farLimit);
   std::copy_n(kStepDistances.at, count, columns->d);
   for (int k = 0; k < count; ++k) columns->scale[k] = ReciprocalTable[columns->d[k] >> 6];
@@ -305,8 +305,8 @@ bool PlaceColumnStepsWide(const CameraRecord& camera, int rays, int32_t farLimit
 // may reach; false as PlaceColumnSteps.
 bool MakeColumnSteps(const CameraRecord& camera, int rays, int32_t farLimit, ColumnSteps* columns) {
   const int64_t eyeTerm = int64_t{camera.eyeHeight} * 1024;
-  const bool wide = ColumnCastLanes() == 16 && eyeTerm >= INT32_MIN && eyeTerm <= INT32_MAX;
-  if (!(wide ? PlaceColumnStepsWide : PlaceColumnSteps)(camera, rays, farLimit, columns)) return false;
+  const bool vector = eyeTerm >= INT32_MIN && eyeTerm <= INT32_MAX;
+  if (!(vector ? PlaceColumnStepsVector : PlaceColumnSteps)(camera, rays, farLimit, columns)) return false;
   const int count = columns->count;
   int32_t reach = 1 << 30;
   for (int k = count - 1; k >= 0; --k) {

@@ -487,9 +487,11 @@ std::vector<CameraRecord> TestCameras() {
   cameras.back().viewHeight = 7;
   add(65536, 65536, 6000, 6000, 200, -150);
   cameras.back().viewWidth = cameras.back().viewHeight = 6;
-  // An eye so far off that its samples leave 32 bits, and eyes high enough
-  // that the eye's term of each step does.
+  // Eyes so far off that their samples leave 32 bits (the second's would,
+  // wrapped to 32 bits, fall on the map), and eyes high enough that the
+  // eye's term of each step does.
   add(2000000000, 65536, 6000, 2000, 0, -200);
+  add(65536 + (int32_t{1} << 22), 65536, 6000, 6000, 100, -190);
   add(65536, 65536, 2100000, 0, 20, 50);
   add(65536, 65536, 2100000, 60000, 150, -200);
   return cameras;
@@ -532,7 +534,9 @@ TEST_F(RendererTest, TheFastCastsDrawExactlyThePlainOne) {
       ++cameraIndex;
     }
   }
-  EXPECT_GT(withLandscape, casts / 2);
+  // The comparisons are not empty: many casts draw landscape (the others
+  // look at sea, away from the map, or from beyond 32 bits).
+  EXPECT_GT(withLandscape, casts / 3);
 }
 
 }  // namespace
