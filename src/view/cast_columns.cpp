@@ -684,6 +684,7 @@ VECTOR_CODE inline void Transpose(__m256i v[kLanes]) {
 // Lane l of the q-th vector of a row takes the lane of the ray its column
 // belongs to, for `each` 32-bit values per ray.
 VECTOR_CODE inline __m256i Spread(__m256i v, int q, int each) {
+  if (each == 1) return v;  // each lane stays where it is
   alignas(32) int32_t index[kLanes];
   for (int l = 0; l < kLanes; ++l) index[l] = (kLanes * q + l) / each;
   return _mm256_permutevar8x32_epi32(v, Load(index));
@@ -709,9 +710,10 @@ VECTOR_CODE RowMasks<W> MasksFor(int count) {
 }
 
 // One row of eight rays, W columns each, from their colours and depths; a
-// depth of kNoDepth keeps the pixels the view had. With kSome, only the
-// values `masks` holds are written (a group of fewer than eight rays).
-template <int W, bool kSome>
+// depth of kNoDepth keeps the pixels the view had (kKept: the row may hold
+// one). With kSome, only the values `masks` holds are written (a group of
+// fewer than eight rays).
+template <int W, bool kSome, bool kKept = true>
 VECTOR_CODE inline void PutRow(__m256i colour, __m256i depth, const RowMasks<W>& masks, uint16_t* pixels,
                                uint32_t* depths) {
   const __m256i pairs = _mm256_or_si256(colour, _mm256_slli_epi32(colour, 16));
@@ -721,6 +723,8 @@ VECTOR_CODE inline void PutRow(__m256i colour, __m256i depth, const RowMasks<W>&
     if (kSome) {
       _mm256_maskstore_epi32(reinterpret_cast<int*>(at), _mm256_andnot_si256(Spread(keep, q, W / 2), masks.pairs[q]),
                              Spread(pairs, q, W / 2));
+    } else if (!kKept) {
+      _mm256_storeu_si256(at, Spread(pairs, q, W / 2));
     } else {
       const __m256i drawn =
           _mm256_blendv_epi8(Spread(pairs, q, W / 2), _mm256_loadu_si256(at), Spread(keep, q, W / 2));
@@ -748,12 +752,21 @@ VECTOR_CODE inline void LoadTile(const OwnColumn* columns, int r0, __m256i colou
   Transpose(depth);
 }
 
-// Rows r0 ... r0 + 7 of eight rays' columns into the view.
+// Rows r0 ... r0 + 7 of eight rays' columns into the view. A tile all drawn
+// (as most of the ground is) writes its pixels without reading the view's.
 template <int W, bool kSome>
 VECTOR_CODE void PutTile(const OwnColumn* columns, int r0, const RowMasks<W>& masks, uint16_t* pixels,
                          uint32_t* depths) {
   __m256i colour[kLanes], depth[kLanes];
   LoadTile(columns, r0, colour, depth);
+  __m256i kept = _mm256_setzero_si256();
+  for (int j = 0; j < kLanes; ++j) kept = _mm256_or_si256(kept, _mm256_cmpeq_epi32(depth[j], _mm256_set1_epi32(-1)));
+  if (!kSome && _mm256_testz_si256(kept, kept)) {
+    for (int j = 0; j < kLanes; ++j) {
+      PutRow<W, false, false>(colour[j], depth[j], masks, pixels + (r0 + j) * kViewSize, depths + (r0 + j) * kViewSize);
+    }
+    return;
+  }
   for (int j = 0; j < kLanes; ++j) {
     PutRow<W, kSome>(colour[j], depth[j], masks, pixels + (r0 + j) * kViewSize, depths + (r0 + j) * kViewSize);
   }
