@@ -604,6 +604,7 @@ VECTOR_CODE int DrawLane(const ColumnSteps& steps, const uint16_t* colourMap, co
     const __m256i masks = _mm256_load_si256(reinterpret_cast<const __m256i*>(record.rises + k0));
     uint32_t rises = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(masks, 7 - l)));
     if (taken - k0 < kColumnBlock) rises &= (1u << (taken - k0)) - 1;
+    if (rises == 0) continue;  // as where steps were passed over
     for (int b = 0; b < kColumnBlock; b += 8) {
       const uint32_t byte = rises >> b & 255;
       const __m256i at = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kBitPositions.at[byte])));
