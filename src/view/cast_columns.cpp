@@ -466,9 +466,9 @@ VECTOR_CODE inline __m256i Beyond32(__m256i v) {
                          _mm256_cmpgt_epi64(v, _mm256_set1_epi64x(INT32_MAX)));
 }
 
-// An edge's coordinate after going c world units (at most 32 bits) from `start`.
-VECTOR_CODE inline __m256i EdgeAt(int64_t start, int64_t perUnit, __m256i c) {
-  return _mm256_add_epi64(_mm256_set1_epi64x(start), Times64(_mm256_set1_epi64x(perUnit), c));
+// An edge's coordinate after going c world units (at most 31 bits) from `start`.
+VECTOR_CODE inline __m256i EdgeAt(int64_t start, int32_t perUnit, __m256i c) {
+  return _mm256_add_epi64(_mm256_set1_epi64x(start), _mm256_mul_epi32(c, _mm256_set1_epi64x(perUnit)));
 }
 
 // The low 32 bits of four 64-bit values.
@@ -516,7 +516,7 @@ WIDE_CODE inline __mmask8 WideBeyond32(__m512i v) {
 }
 
 // EdgeAt for eight steps.
-WIDE_CODE inline __m512i WideEdgeAt(int64_t start, int64_t perUnit, __m512i c) {
+WIDE_CODE inline __m512i WideEdgeAt(int64_t start, int32_t perUnit, __m512i c) {
   return _mm512_add_epi64(_mm512_set1_epi64(start), _mm512_mullo_epi64(c, _mm512_set1_epi64(perUnit)));
 }
 

@@ -46,7 +46,7 @@ void LimitColumnCast(int lanes);
 // moves per world unit the cast goes, in 1/1024 world units.
 struct CastEdges {
   int64_t leftX, leftY, rightX, rightY;
-  int64_t cosL, sinL, cosR, sinR;
+  int32_t cosL, sinL, cosR, sinR;  // as the angle tables hold them
 };
 
 // Given the count, distances and height scales of the steps, works out the

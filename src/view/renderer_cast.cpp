@@ -297,7 +297,14 @@ bool PlaceColumnStepsVector(const CameraRecord& camera, int rays, int32_t farLim
   for (int k = 0; k < count; ++k) columns->scale[k] = ReciprocalTable[columns->d[k] >> 6];
   columns->count = count;
   const Edges e = StartEdges(camera);
-  const CastEdges edges = {e.leftX, e.leftY, e.rightX, e.rightY, e.cosL, e.sinL, e.cosR, e.sinR};
+  const CastEdges edges = {e.leftX,
+                           e.leftY,
+                           e.rightX,
+                           e.rightY,
+                           static_cast<int32_t>(e.cosL),
+                           static_cast<int32_t>(e.sinL),
+                           static_cast<int32_t>(e.cosR),
+                           static_cast<int32_t>(e.sinR)};
   return PlaceSteps(edges, rays, static_cast<int32_t>(int64_t{camera.eyeHeight} * 1024), camera.horizon, columns);
 }
 
