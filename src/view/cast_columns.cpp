@@ -43,8 +43,9 @@ constexpr uint32_t kMapEdge = 130816u * 1024u;  // samples beyond this (in 1/102
 constexpr int kLanes = 8;
 constexpr int kSpill = 8;  // rows a span is drawn with at once; the column holds as many below row 0
 
-// A ray's own column: row r at r + kSpill. A depth of kNoDepth leaves the
-// view's pixel as it was (sea, or nothing drawn yet).
+// A ray's own column: row r at r + kSpill, its colour held twice (the pair
+// of pixels the view takes). A depth of kNoDepth leaves the view's pixel as
+// it was (sea, or nothing drawn yet).
 struct alignas(32) OwnColumn {
   uint32_t colour[kSpill + kViewSize];
   uint32_t depth[kSpill + kViewSize];
@@ -63,13 +64,13 @@ VECTOR_CODE inline void Store(void* p, __m256i v) { _mm256_storeu_si256(reinterp
 // The span between the ray's bottom and row t: the colour of the cell
 // sampled before (or, on sea, nothing), eight rows at a time downward from
 // writeRow, spilling over the rows above.
-VECTOR_CODE inline void Rise(OwnColumn* column, int32_t previousColour, Ray* ray, int32_t t, int32_t previousCell,
+VECTOR_CODE inline void Rise(OwnColumn* column, const uint16_t* colourMap, Ray* ray, int32_t t, int32_t previousCell,
                              int32_t h, int32_t d) {
   if (previousCell == kNoCell) {
     ray->writeRow = t;  // the first sample on the map only marks the row
   } else {
     const int rows = ray->bottom - t;
-    const __m256i colour = _mm256_set1_epi32(previousColour);
+    const __m256i colour = _mm256_set1_epi16(static_cast<int16_t>(colourMap[previousCell]));
     const __m256i depth = _mm256_set1_epi32(h != 0 ? d : static_cast<int32_t>(kNoDepth));
     int row = ray->writeRow + kSpill - (kLanes - 1);
     Store(column->colour + row, colour);
@@ -567,8 +568,8 @@ VECTOR_CODE inline int DrawRises(const ColumnSteps& steps, const uint16_t* colou
   for (int i = 0; i < count; ++i) {
     const int k = rose[i];
     const int32_t top = record.top[k][l];
-    const int32_t before = record.previous[k][l];  // with none, Rise takes no colour
-    Rise(column, colourMap[before == kNoCell ? 0 : before], &ray, top & (kSeaFlag - 1), before, (top & kSeaFlag) == 0,
+    const int32_t before = record.previous[k][l];
+    Rise(column, colourMap, &ray, top & (kSeaFlag - 1), before, (top & kSeaFlag) == 0,
          steps.d[k]);
   }
   return ray.writeRow + 1;
@@ -644,7 +645,7 @@ VECTOR_CODE void PutColumn(const OwnColumn& column, int from, int rows, uint16_t
   for (int r = from; r < rows; ++r) {
     const uint32_t d = column.depth[r + kSpill];
     uint16_t* p = pixels + r * kViewSize;
-    uint64_t colours = uint64_t{column.colour[r + kSpill]} * 0x0001000100010001u;
+    uint64_t colours = uint64_t{column.colour[r + kSpill]} * 0x0000000100000001u;
     uint64_t before;
     std::memcpy(&before, p, W == 2 ? 4 : 8);
     if (d == kNoDepth) colours = before;
@@ -717,7 +718,7 @@ VECTOR_CODE RowMasks<W> MasksFor(int count) {
 template <int W, bool kSome, bool kKept = true>
 VECTOR_CODE inline void PutRow(__m256i colour, __m256i depth, const RowMasks<W>& masks, uint16_t* pixels,
                                uint32_t* depths) {
-  const __m256i pairs = _mm256_or_si256(colour, _mm256_slli_epi32(colour, 16));
+  const __m256i pairs = colour;
   const __m256i keep = _mm256_cmpeq_epi32(depth, _mm256_set1_epi32(-1));
   for (int q = 0; q < W / 2; ++q) {
     __m256i* at = reinterpret_cast<__m256i*>(pixels + 16 * q);
