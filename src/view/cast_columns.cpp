@@ -43,44 +43,50 @@ constexpr uint32_t kMapEdge = 130816u * 1024u;  // samples beyond this (in 1/102
 constexpr int kLanes = 8;
 constexpr int kSpill = 8;  // rows a span is drawn with at once; the column holds as many below row 0
 
+constexpr int kColumnRows = kSpill + kViewSize;
+
 // A ray's own column: row r at r + kSpill, its colour held twice (the pair
 // of pixels the view takes). A depth of kNoDepth leaves the view's pixel as
 // it was (sea, or nothing drawn yet).
 struct alignas(32) OwnColumn {
-  uint32_t colour[kSpill + kViewSize];
-  uint32_t depth[kSpill + kViewSize];
+  uint32_t colour[kColumnRows];
+  uint32_t depth[kColumnRows];  // kColumnRows after the colour of its row
 };
 
 // Where a ray stands in its own column: the lowest row it drew so far (its
-// bottom) and the row it writes next.
+// bottom), and the colours of the eight rows that end at the row it writes
+// next (a span is drawn upward from there).
 struct Ray {
   int32_t bottom;
-  int32_t writeRow;
+  uint32_t* write;
 };
 
 VECTOR_CODE inline __m256i Load(const int32_t* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
 VECTOR_CODE inline void Store(void* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
+// The rows that end at `row` of the column, where a ray draws next.
+inline uint32_t* RowsEndingAt(OwnColumn* column, int row) { return column->colour + row + kSpill - (kLanes - 1); }
+
 // The span between the ray's bottom and row t: the colour of the cell
-// sampled before (or, on sea, nothing), eight rows at a time downward from
-// writeRow, spilling over the rows above.
+// sampled before (or, on sea, nothing), eight rows at a time upward from the
+// row it writes next, spilling over the rows above.
 VECTOR_CODE inline void Rise(OwnColumn* column, const uint16_t* colourMap, Ray* ray, int32_t t, int32_t previousCell,
                              int32_t h, int32_t d) {
   if (previousCell == kNoCell) {
-    ray->writeRow = t;  // the first sample on the map only marks the row
+    ray->write = RowsEndingAt(column, t);  // the first sample on the map only marks the row
   } else {
     const int rows = ray->bottom - t;
     const __m256i colour = _mm256_set1_epi16(static_cast<int16_t>(colourMap[previousCell]));
     const __m256i depth = _mm256_set1_epi32(h != 0 ? d : static_cast<int32_t>(kNoDepth));
-    int row = ray->writeRow + kSpill - (kLanes - 1);
-    Store(column->colour + row, colour);
-    Store(column->depth + row, depth);
+    uint32_t* at = ray->write;
+    Store(at, colour);
+    Store(at + kColumnRows, depth);
     for (int n = kLanes; n < rows; n += kLanes) {
-      row -= kLanes;
-      Store(column->colour + row, colour);
-      Store(column->depth + row, depth);
+      at -= kLanes;
+      Store(at, colour);
+      Store(at + kColumnRows, depth);
     }
-    ray->writeRow -= rows;
+    ray->write -= rows;
   }
   ray->bottom = t;
 }
@@ -564,15 +570,14 @@ namespace {
 // into its column; returns the highest row it drew.
 VECTOR_CODE inline int DrawRises(const ColumnSteps& steps, const uint16_t* colourMap, const GroupRecord& record, int l,
                                  const int32_t* rose, int count, int rows, OwnColumn* column) {
-  Ray ray = {rows, rows - 1};
+  Ray ray = {rows, RowsEndingAt(column, rows - 1)};
   for (int i = 0; i < count; ++i) {
     const int k = rose[i];
     const int32_t top = record.top[k][l];
     const int32_t before = record.previous[k][l];
-    Rise(column, colourMap, &ray, top & (kSeaFlag - 1), before, (top & kSeaFlag) == 0,
-         steps.d[k]);
+    Rise(column, colourMap, &ray, top & (kSeaFlag - 1), before, (top & kSeaFlag) == 0, steps.d[k]);
   }
-  return ray.writeRow + 1;
+  return static_cast<int>(ray.write - RowsEndingAt(column, 0)) + 1;
 }
 
 // For each byte, the positions of its set bits from the lowest up, and how many there are.
@@ -662,7 +667,7 @@ VECTOR_CODE void PutColumn(const OwnColumn& column, int from, int rows, uint16_t
 }
 
 VECTOR_CODE void ClearColumn(OwnColumn* column) {
-  for (int r = 0; r < kSpill + kViewSize; r += kLanes) Store(column->depth + r, _mm256_set1_epi32(-1));
+  for (int r = 0; r < kColumnRows; r += kLanes) Store(column->depth + r, _mm256_set1_epi32(-1));
 }
 // Rows 0 ... 7 of eight columns become eight rows of the eight columns.
 VECTOR_CODE inline void Transpose(__m256i v[kLanes]) {
