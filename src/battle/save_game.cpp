@@ -112,7 +112,7 @@ uint8_t* ReadWholeSave() {
 }  // namespace
 
 int SaveGameExists() {
-  const std::string path = PlatformUserPath(kSaveGameFileName);
+  const std::string path = PlatformUserLookupPath(kSaveGameFileName);
   PlatformFile* file = PlatformOpenRead(path.c_str());
   if (!file) return -1;
   PlatformClose(file);

@@ -134,6 +134,9 @@ std::string PlatformDataFolder();
 std::string PlatformUserFolder();
 // A bare file name the game uses ("settings.dat") as a path in the user folder.
 std::string PlatformUserPath(const char* name);
+// The same path without making the folder: for only looking a file up (the
+// main menu does every frame), where a missing folder means a missing file.
+std::string PlatformUserLookupPath(const char* name);
 
 struct PlatformFile;
 PlatformFile* PlatformOpenRead(const char* path);          // existing files only

@@ -66,7 +66,9 @@ std::string PlatformDataFolder() {
   return program;
 }
 
-std::string PlatformUserFolder() {
+namespace {
+// The player's folder as PlatformUserFolder names it, with a trailing '/'.
+std::string UserFolderName() {
   const PlatformOptions& options = PlatformCurrentOptions();
   std::string folder;
   if (!options.homeDir.empty()) {
@@ -80,12 +82,19 @@ std::string PlatformUserFolder() {
   } else {
     folder = ".";
   }
-  folder = WithSlash(folder);
+  return WithSlash(folder);
+}
+}  // namespace
+
+std::string PlatformUserFolder() {
+  const std::string folder = UserFolderName();
   MakeFolders(folder.substr(0, folder.size() - 1));
   return folder;
 }
 
 std::string PlatformUserPath(const char* name) { return PlatformUserFolder() + name; }
+
+std::string PlatformUserLookupPath(const char* name) { return UserFolderName() + name; }
 
 // Settings a player edits by hand belong with the desktop's configuration,
 // not with the game's data; --home keeps a run's files together.
