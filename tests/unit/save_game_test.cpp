@@ -182,6 +182,22 @@ TEST_F(SaveGame, ExistsOnlyWhenTheFileCanBeOpened) {
   EXPECT_EQ(SaveGameExists(), 1);
 }
 
+// The main menu looks every frame: a user folder that is not there yet is
+// not made for it (writing a file makes it).
+TEST_F(SaveGame, LookingForTheFileMakesNoFolder) {
+  PlatformShutdown();
+  PlatformOptions options;
+  options.headless = true;
+  options.homeDir = home.path + "/not/yet";
+  ASSERT_EQ(PlatformInit(options), 0);
+  std::filesystem::remove_all(home.path + "/not");  // whatever start-up made
+  EXPECT_EQ(SaveGameExists(), -1);
+  EXPECT_FALSE(std::filesystem::exists(home.path + "/not"));
+  FillBattle(1);
+  WriteSaveGame();
+  EXPECT_EQ(SaveGameExists(), 1);
+}
+
 TEST_F(SaveGame, ADamagedFileIsRefusedAndChangesNothing) {
   FillBattle(1);
   WriteSaveGame();
