@@ -434,10 +434,8 @@ bool FinishWaitingLanes(LaneSet<kCount>& lanes, const Stream& stream) {
 // Groups of all lanes together, while every lane stays 8 bytes short of its
 // end; the first kMarks groups remember where each began. Returns when a lane
 // runs out of room or meets a code it cannot finish.
-// Kept out of line: inlined into its one caller it shares the registers with
-// the caller's state, and decodes random bytes about 40 % slower.
 template <int kLooks>
-__attribute__((noinline)) void RunLanesAbreast(const Stream& stream) {
+void RunLanesAbreast(const Stream& stream) {
   const uint32_t mask = (1u << LookBits) - 1;
   const uint8_t* limit[kLanes];
   for (int j = 0; j < kLanes; ++j) limit[j] = stream.bytes + Records[j].end / 8 - 8;
