@@ -319,27 +319,25 @@ VECTOR_CODE int TakeSteps(const ColumnSteps& steps, const uint8_t* heightMap, in
   lanes.cell = _mm256_set1_epi32(kNoCell);
   lanes.ray = _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
   LookPacing looks;
-  int k = 0;
-  for (; k < steps.count; ++k) {
-    if ((k & (kStepsAtOnce - 1)) == 0) {
-      // Nothing the map holds would show on any of them any more.
-      if (_mm256_movemask_ps(_mm256_castsi256_ps(
-              _mm256_cmpgt_epi32(lanes.bottom, _mm256_set1_epi32(steps.reach[k])))) == 0) {
-        break;
-      }
-      if (looks.Due()) {
-        if (k + kStepsAtOnce <= steps.count && NoneCanRise(steps, heightMap, k, first, count, lanes.bottom, rows)) {
-          PassSteps(steps, k, &lanes);
-          k += kStepsAtOnce - 1;
-          looks.Passed();
-          continue;
-        }
-        looks.Missed();
-      }
+  const int stepCount = steps.count;
+  for (int k = 0; k < stepCount; k += kStepsAtOnce) {
+    // Nothing the map holds would show on any of them any more.
+    if (_mm256_movemask_ps(_mm256_castsi256_ps(
+            _mm256_cmpgt_epi32(lanes.bottom, _mm256_set1_epi32(steps.reach[k])))) == 0) {
+      return k;
     }
-    TakeStep(steps, heightMap, k, rowCount, &lanes);
+    if (looks.Due()) {
+      if (k + kStepsAtOnce <= stepCount && NoneCanRise(steps, heightMap, k, first, count, lanes.bottom, rows)) {
+        PassSteps(steps, k, &lanes);
+        looks.Passed();
+        continue;
+      }
+      looks.Missed();
+    }
+    const int end = k + kStepsAtOnce < stepCount ? k + kStepsAtOnce : stepCount;
+    for (int j = k; j < end; ++j) TakeStep(steps, heightMap, j, rowCount, &lanes);
   }
-  return k;
+  return stepCount;
 }
 
 // The heights of sixteen cells, as HeightsOf reads them.
