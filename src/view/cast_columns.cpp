@@ -387,7 +387,9 @@ WIDE_CODE inline void TakeWideStep(const ColumnSteps& steps, const uint8_t* heig
   lanes->cell = cell;
 }
 
-// SampleRange for rays first ... first + 15.
+// The least and the greatest coordinate, along one axis and in 64 bits, at
+// which rays first ... first + 15 sample in steps k ... k + 7 (as
+// SampleBoxOf works them out for eight).
 WIDE_CODE inline void WideSampleRange(const int32_t* left, const int32_t* delta, int k, int first, int64_t* least,
                                       int64_t* greatest) {
   const __m512i d = _mm512_cvtepi32_epi64(Load(delta + k));
@@ -599,7 +601,7 @@ constexpr BitPositions kBitPositions = MakeBitPositions();
 // Draws the recorded rises of lane l over steps 0 ... taken - 1 into its
 // column; returns the highest row it drew. The steps at which it rose are
 // packed into one list eight at a time through kBitPositions, without a
-// branch, so that only the ends of DrawRises' two loops are hard to foresee.
+// branch, so that only the end of DrawRises' loop is hard to foresee.
 VECTOR_CODE int DrawLane(const ColumnSteps& steps, const uint16_t* colourMap, const GroupRecord& record, int l,
                          int taken, int rows, OwnColumn* column) {
   alignas(32) int32_t rose[kMaxColumnSteps + kColumnBlock];
@@ -714,14 +716,13 @@ VECTOR_CODE RowMasks<W> MasksFor(int count) {
   return masks;
 }
 
-// One row of eight rays, W columns each, from their colours and depths; a
-// depth of kNoDepth keeps the pixels the view had (kKept: the row may hold
-// one). With kSome, only the values `masks` holds are written (a group of
-// fewer than eight rays).
+// One row of eight rays, W columns each, from their colours (as pixel
+// pairs) and depths; a depth of kNoDepth keeps the pixels the view had
+// (kKept: the row may hold one). With kSome, only the values `masks` holds
+// are written (a group of fewer than eight rays).
 template <int W, bool kSome, bool kKept = true>
-VECTOR_CODE inline void PutRow(__m256i colour, __m256i depth, const RowMasks<W>& masks, uint16_t* pixels,
+VECTOR_CODE inline void PutRow(__m256i pairs, __m256i depth, const RowMasks<W>& masks, uint16_t* pixels,
                                uint32_t* depths) {
-  const __m256i pairs = colour;
   const __m256i keep = _mm256_cmpeq_epi32(depth, _mm256_set1_epi32(-1));
   for (int q = 0; q < W / 2; ++q) {
     __m256i* at = reinterpret_cast<__m256i*>(pixels + 16 * q);
