@@ -26,6 +26,13 @@ void SdlWaitFrame(uint32_t mark, uint32_t minMillis);
 void SdlSleep(uint32_t millis);
 void SdlNoteSeed(uint32_t seed);
 void SdlNoteSettings(const int32_t values[kScriptSettingsCount]);
+// The audio queue (sdl_audio.cpp), as PlatformOpenAudioQueue and the rest.
+int SdlOpenAudioQueue(int rate, int channels, int bits);
+void SdlPlayAudioQueue(bool play);
+uint32_t SdlQueuedAudio();
+void SdlQueueAudio(const void* bytes, uint32_t count);
+void SdlClearAudioQueue();
+void SdlCloseAudioQueue();
 
 // Headless backend (headless/).
 int HeadlessInit(const PlatformOptions& options);

@@ -143,3 +143,25 @@ PlatformAudioOutput PlatformAudio(std::string* wavPath) {
   if (gHeadless || gOptions.mute) return PlatformAudioOutput::None;
   return PlatformAudioOutput::Device;
 }
+
+int PlatformOpenAudioQueue(int rate, int channels, int bits) {
+  return gHeadless ? 0 : SdlOpenAudioQueue(rate, channels, bits);
+}
+
+void PlatformPlayAudioQueue(bool play) {
+  if (!gHeadless) SdlPlayAudioQueue(play);
+}
+
+uint32_t PlatformQueuedAudio() { return gHeadless ? 0 : SdlQueuedAudio(); }
+
+void PlatformQueueAudio(const void* bytes, uint32_t count) {
+  if (!gHeadless) SdlQueueAudio(bytes, count);
+}
+
+void PlatformClearAudioQueue() {
+  if (!gHeadless) SdlClearAudioQueue();
+}
+
+void PlatformCloseAudioQueue() {
+  if (!gHeadless) SdlCloseAudioQueue();
+}

@@ -175,6 +175,20 @@ void PlatformQuietLibraries(bool quiet);
 // Which libmikmod driver the sound code should register and select, and for
 // WavFile the file to write.
 PlatformAudioOutput PlatformAudio(std::string* wavPath);
+// The desktop's sound as a queue of mixed bytes the game tops up each frame
+// (headless: none). Opens it, held still, for `rate` sample frames a second
+// of `channels` channels of 8-bit unsigned or 16-bit signed native samples;
+// the desktop converts to what its device takes. 1/0.
+int PlatformOpenAudioQueue(int rate, int channels, int bits);
+// Plays (true) or holds (false) what is queued.
+void PlatformPlayAudioQueue(bool play);
+// Bytes queued and not yet played.
+uint32_t PlatformQueuedAudio();
+// Queues `count` bytes after what is already there.
+void PlatformQueueAudio(const void* bytes, uint32_t count);
+// Forgets what is queued and not yet played.
+void PlatformClearAudioQueue();
+void PlatformCloseAudioQueue();
 
 // ---- pictures ------------------------------------------------------------
 // Writes an RGB565 picture as a PNG, each pixel enlarged to scale x scale.

@@ -9,6 +9,7 @@
 #include "core/frame_clock.h"
 #include "platform/platform.h"
 #include "resources/archive.h"
+#include "sound/queue_output.h"
 
 int32_t activeSoundMode = 1;
 
@@ -33,18 +34,22 @@ MDRIVER* SingleDriverFor(PlatformAudioOutput output) {
   return output == PlatformAudioOutput::WavFile ? &drv_wav : &drv_nos;
 }
 
-// The outputs a desktop may offer, the likeliest to work first: SDL's audio
-// reaches PulseAudio, PipeWire and ALSA by itself. libmikmod's own ALSA
-// output is left out: on a machine without a sound card its start aborts the
-// whole program inside the system's sound library.
-MDRIVER* const kDeviceDrivers[] = {&drv_sdl, &drv_pulseaudio, &drv_oss};
+// The outputs a desktop may offer, the likeliest to work first: the
+// platform's audio queue (SDL's audio, which reaches PipeWire, PulseAudio and
+// ALSA by itself), then OSS. libmikmod's own ALSA output is left out: on a
+// machine without a sound card its start aborts the whole program inside the
+// system's sound library.
+MDRIVER* const* DeviceDrivers() {
+  static MDRIVER* const drivers[] = {QueueOutputDriver(), &drv_oss, nullptr};
+  return drivers;
+}
 
 // libmikmod keeps its driver and loader lists for the whole process. A
 // driver registered again is skipped; a loader registered again would link
 // the list into a loop, so the MOD loader goes in only when it is not listed.
 void RegisterOutput(PlatformAudioOutput output) {
   if (output == PlatformAudioOutput::Device) {
-    for (MDRIVER* driver : kDeviceDrivers) MikMod_RegisterDriver(driver);
+    for (MDRIVER* const* driver = DeviceDrivers(); *driver; ++driver) MikMod_RegisterDriver(*driver);
     return;
   }
   MDRIVER* driver = SingleDriverFor(output);
@@ -79,8 +84,8 @@ bool StartDriver(const std::string& parameters) {
 // The first device output that starts, or none: the game then plays silently.
 bool StartMixer(PlatformAudioOutput output, const std::string& parameters) {
   if (output != PlatformAudioOutput::Device) return StartDriver(parameters);
-  for (MDRIVER* driver : kDeviceDrivers) {
-    md_device = static_cast<UWORD>(MikMod_DriverFromAlias(driver->Alias));
+  for (MDRIVER* const* driver = DeviceDrivers(); *driver; ++driver) {
+    md_device = static_cast<UWORD>(MikMod_DriverFromAlias((*driver)->Alias));
     if (md_device != 0 && StartDriver(parameters)) return true;
   }
   return false;

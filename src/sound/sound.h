@@ -45,7 +45,7 @@ struct SoundState {
 extern SoundState Sound;
 
 // Registers the output PlatformAudio() names and the MOD loader, starts the
-// mixer (for a device, the first of SDL's audio, PulseAudio and OSS that
+// mixer (for a device, the first of the platform's audio queue and OSS that
 // starts, each tried once; none: silence) and empties all slots.
 void InitSound();
 // 1 if the slot is 0 ... 19 (the entry is loaded into it, or the slot stays

@@ -280,4 +280,15 @@ TEST(CommandLineRun, NoDisplaySuggestsHeadless) {
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
 }
+// A run without a window never opens SDL, nor the window system and sound
+// libraries it brings: loading them would cost its start more than all the
+// rest of it.
+TEST_F(HeadlessRun, NeverLoadsTheDesktopsLibraries) {
+  ProcessResult run = RunProcess({DRAVLENS_GAME, "--headless", "--home", home.path, "--frames", "3"}, "env LD_DEBUG=libs");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_NE(run.output.find("calling init"), std::string::npos) << "the loader said nothing";
+  for (const char* library : {"libSDL2", "libX11", "libwayland", "libpulse", "libasound"}) {
+    EXPECT_EQ(run.output.find(library), std::string::npos) << library;
+  }
+}
 }  // namespace

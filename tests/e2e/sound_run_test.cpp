@@ -3,6 +3,8 @@
 // effect yet), nothing at all in mode 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -19,6 +21,13 @@ constexpr size_t kBuffer = 32768;  // samples the wav writer renders per update
 constexpr long kFrames = 200;
 
 std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// The samples from the first one that sounds.
+Bytes FromFirstSound(const Bytes& samples) {
+  size_t first = 0;
+  while (first < samples.size() && samples[first] == 0x80) ++first;
+  return Bytes(samples.begin() + static_cast<std::ptrdiff_t>(first), samples.end());
+}
 
 class SoundRun : public ::testing::Test {
  protected:
@@ -41,10 +50,13 @@ class SoundRun : public ::testing::Test {
     ProcessResult pack = RunProcess(args);
     ASSERT_EQ(pack.exitCode, 0) << pack.output;
   }
+  void WriteSettings(const TempFolder& folder, int32_t soundMode) {
+    const int32_t settings[11] = {0, soundMode, 30, 70, 0, 2, 1, 1, 2, 0, 2};
+    folder.Write("settings.dat", std::string(reinterpret_cast<const char*>(settings), sizeof settings));
+  }
   // A run of kFrames frames with the sound mode in settings.dat.
   ProcessResult Game(int32_t soundMode, const std::string& audio) {
-    const int32_t settings[11] = {0, soundMode, 30, 70, 0, 2, 1, 1, 2, 0, 2};
-    home.Write("settings.dat", std::string(reinterpret_cast<const char*>(settings), sizeof settings));
+    WriteSettings(home, soundMode);
     return RunProcess({DRAVLENS_GAME, "--headless", "--home", home.path, "--data", data.path, "--audio", audio,
                        "--frames", std::to_string(kFrames)});
   }
@@ -107,5 +119,26 @@ TEST_F(SoundRun, AWindowStartsOnAnySoundSetUpAndSaysNothing) {
     EXPECT_EQ(run.output.find("Assertion"), std::string::npos) << driver;
     EXPECT_TRUE(own.Exists("settings.dat")) << driver;  // it ran to its normal end
   }
+}
+// A window's own sound, SDL's disk writer standing in for a sound card: the
+// tune comes out byte for byte as a headless recording of the same start
+// holds it.
+TEST_F(SoundRun, AWindowPlaysWhatARecordingHolds) {
+  ProcessResult recorded = Game(2, home.File("out.wav"));
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+  const Bytes expected = FromFirstSound(ReadRecording(home.Read("out.wav")).samples);
+  TempFolder own;
+  WriteSettings(own, 2);
+  const std::string prefix = "env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                             own.File("device.raw") + " timeout --preserve-status -s INT 2";
+  ProcessResult run = RunProcess({DRAVLENS_GAME, "--home", own.path, "--data", data.path}, prefix);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_TRUE(own.Exists("device.raw")) << run.output;
+  const std::string device = own.Read("device.raw");
+  const Bytes played = FromFirstSound(Bytes(device.begin(), device.end()));
+  // Two seconds of a window: at least half of one plays at 11025 bytes a second.
+  ASSERT_GT(played.size(), 11025u / 2) << run.output;
+  ASSERT_GE(expected.size(), played.size());
+  EXPECT_TRUE(std::equal(played.begin(), played.end(), expected.begin()));
 }
 }  // namespace

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
 
 #include "platform/backend.h"
 #include "platform/key_config.h"
@@ -22,6 +21,7 @@
 #include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_layout.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_recorder.h"
 #include "platform/sdl/sdl_screenshot.h"
 
@@ -69,7 +69,7 @@ struct SdlState {
   PictureBox stale = kWholePicture;  // what of `picture` the texture or surface lacks
   bool shown = false;  // the window shows the texture or surface as it stands
   SdlHeldInputs held;
-  SdlInputTable inputs = SdlBuildInputTable(DefaultKeyBindings());  // keys.conf's
+  SdlInputTable inputs;  // keys.conf's, made once SDL is open
   std::vector<Gamepad> pads;
   std::FILE* recordFile = nullptr;
   SdlRecorder recorder;
@@ -82,7 +82,7 @@ SdlState gSdl;
 // SDL falls back on drivers that open no visible window when no display can
 // be reached; only someone who asks for one by SDL_VIDEODRIVER gets it.
 bool InvisibleVideo() {
-  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* driver = Sdl().GetCurrentVideoDriver();
   if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   return !asked || std::strstr(asked, driver) == nullptr;
@@ -171,18 +171,18 @@ void ShowTexture() {
   const PictureBox& box = gSdl.stale;
   if (!IsEmpty(box)) {
     SDL_Rect rows = {box.left, box.top, box.right - box.left, box.bottom - box.top};
-    SDL_UpdateTexture(gSdl.texture, &rows, gSdl.picture.data() + box.top * kScreenWidth + box.left,
+    Sdl().UpdateTexture(gSdl.texture, &rows, gSdl.picture.data() + box.top * kScreenWidth + box.left,
                       kScreenWidth * static_cast<int>(sizeof(uint16_t)));
   }
   gSdl.stale = PictureBox{};
   int width = 0, height = 0;
-  if (SDL_GetRendererOutputSize(gSdl.renderer, &width, &height) != 0) return;
+  if (Sdl().GetRendererOutputSize(gSdl.renderer, &width, &height) != 0) return;
   SdlRect fit = SdlFitPicture(width, height);
   SDL_Rect target = {fit.x, fit.y, fit.w, fit.h};
-  SDL_SetRenderDrawColor(gSdl.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(gSdl.renderer);
-  SDL_RenderCopy(gSdl.renderer, gSdl.texture, nullptr, &target);
-  SDL_RenderPresent(gSdl.renderer);
+  Sdl().SetRenderDrawColor(gSdl.renderer, 0, 0, 0, 255);
+  Sdl().RenderClear(gSdl.renderer);
+  Sdl().RenderCopy(gSdl.renderer, gSdl.texture, nullptr, &target);
+  Sdl().RenderPresent(gSdl.renderer);
   gSdl.shown = true;
 }
 
@@ -192,7 +192,7 @@ void MakePalette(const SDL_PixelFormat* format) {
   for (uint32_t colour = 0; colour < gSdl.palette.size(); ++colour) {
     uint8_t r, g, b;
     WidenRgb565(static_cast<uint16_t>(colour), &r, &g, &b);
-    gSdl.palette[colour] = SDL_MapRGB(format, r, g, b);
+    gSdl.palette[colour] = Sdl().MapRGB(format, r, g, b);
   }
   gSdl.paletteFormat = format->format;
 }
@@ -214,7 +214,7 @@ SDL_Rect ScaleInto(SDL_Surface* surface, const PictureBox& box) {
                       (box.right - box.left) * target.factor, (box.bottom - box.top) * target.factor};
   SDL_Rect whole = {0, 0, surface->w, surface->h};
   SDL_Rect cut = {0, 0, 0, 0};
-  SDL_IntersectRect(&covered, &whole, &cut);
+  Sdl().IntersectRect(&covered, &whole, &cut);
   return cut;
 }
 
@@ -222,18 +222,18 @@ SDL_Rect ScaleInto(SDL_Surface* surface, const PictureBox& box) {
 // new surface (the window was resized) or a window that needs all of it
 // again gets the black bars and the whole picture.
 void ShowSurface() {
-  SDL_Surface* surface = SDL_GetWindowSurface(gSdl.window);
+  SDL_Surface* surface = Sdl().GetWindowSurface(gSdl.window);
   if (!surface || surface->format->BytesPerPixel != 4) return;
   const bool whole = !gSdl.shown || surface != gSdl.surface || surface->w != gSdl.surfaceWidth ||
                      surface->h != gSdl.surfaceHeight;
   const PictureBox box = whole ? kWholePicture : gSdl.stale;
   if (!whole && IsEmpty(box)) return;
   MakePalette(surface->format);
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  if (SDL_MUSTLOCK(surface) && Sdl().LockSurface(surface) != 0) return;
+  if (whole) Sdl().FillRect(surface, nullptr, Sdl().MapRGB(surface->format, 0, 0, 0));
   const SDL_Rect changed = ScaleInto(surface, box);
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  const int sent = whole ? SDL_UpdateWindowSurface(gSdl.window) : SDL_UpdateWindowSurfaceRects(gSdl.window, &changed, 1);
+  if (SDL_MUSTLOCK(surface)) Sdl().UnlockSurface(surface);
+  const int sent = whole ? Sdl().UpdateWindowSurface(gSdl.window) : Sdl().UpdateWindowSurfaceRects(gSdl.window, &changed, 1);
   gSdl.surface = surface;
   gSdl.surfaceWidth = surface->w;
   gSdl.surfaceHeight = surface->h;
@@ -253,11 +253,11 @@ void Redraw() {
 
 // The texture holds the picture; a lost device takes its textures along.
 int MakeTexture() {
-  if (gSdl.texture) SDL_DestroyTexture(gSdl.texture);
-  gSdl.texture = SDL_CreateTexture(gSdl.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+  if (gSdl.texture) Sdl().DestroyTexture(gSdl.texture);
+  gSdl.texture = Sdl().CreateTexture(gSdl.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                    kScreenWidth, kScreenHeight);
   if (!gSdl.texture) return 0;
-  SDL_SetTextureScaleMode(gSdl.texture, SDL_ScaleModeNearest);
+  Sdl().SetTextureScaleMode(gSdl.texture, SDL_ScaleModeNearest);
   gSdl.stale = kWholePicture;
   gSdl.shown = false;
   return 1;
@@ -274,11 +274,11 @@ bool ContainsNoCase(const char* text, const char* part) {
 // display). Asked of the GL context the renderer has just made current.
 bool RendersInSoftware(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if (Sdl().GetRendererInfo(renderer, &info) != 0) return false;
   if (info.flags & SDL_RENDERER_SOFTWARE) return true;
-  if (std::strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext()) return false;
+  if (std::strncmp(info.name, "opengl", 6) != 0 || !Sdl().GL_GetCurrentContext()) return false;
   using GetString = const unsigned char* (*)(unsigned);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  auto getString = reinterpret_cast<GetString>(Sdl().GL_GetProcAddress("glGetString"));
   const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
   if (!name) return false;
   for (const char* rasterizer : kSoftwareRasterizers) {
@@ -294,11 +294,11 @@ bool RendersInSoftware(SDL_Renderer* renderer) {
 // window as it was.
 bool UseWindowSurface() {
   if (gSdl.renderer && !RendersInSoftware(gSdl.renderer)) return false;
-  if (SDL_BYTESPERPIXEL(SDL_GetWindowPixelFormat(gSdl.window)) != 4) return false;
-  if (gSdl.renderer) SDL_DestroyRenderer(gSdl.renderer);
+  if (SDL_BYTESPERPIXEL(Sdl().GetWindowPixelFormat(gSdl.window)) != 4) return false;
+  if (gSdl.renderer) Sdl().DestroyRenderer(gSdl.renderer);
   gSdl.renderer = nullptr;
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // not through a renderer again
-  SDL_Surface* surface = SDL_GetWindowSurface(gSdl.window);
+  Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // not through a renderer again
+  SDL_Surface* surface = Sdl().GetWindowSurface(gSdl.window);
   gSdl.software = surface && surface->format->BytesPerPixel == 4;
   return gSdl.software;
 }
@@ -306,7 +306,7 @@ bool UseWindowSurface() {
 int InitialScale() {
   SDL_Rect usable;
   // Without the screen's size the factor asked for is taken as it is.
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth * 64, kScreenHeight * 64};
+  if (Sdl().GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth * 64, kScreenHeight * 64};
   const int scale = SdlWindowScale(gSdl.scale, usable.w, usable.h);
   if (gSdl.scale > scale) {
     std::fprintf(stderr, "dravlens: --scale %d does not fit the screen (%d x %d free); using %d\n", gSdl.scale,
@@ -317,9 +317,9 @@ int InitialScale() {
 
 void ToggleFullscreen() {
   if (!gSdl.window) return;
-  bool full = (SDL_GetWindowFlags(gSdl.window) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (SDL_SetWindowFullscreen(gSdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    std::fprintf(stderr, "dravlens: cannot switch fullscreen: %s\n", SDL_GetError());
+  bool full = (Sdl().GetWindowFlags(gSdl.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (Sdl().SetWindowFullscreen(gSdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    std::fprintf(stderr, "dravlens: cannot switch fullscreen: %s\n", Sdl().GetError());
   }
   Redraw();
 }
@@ -386,11 +386,11 @@ Gamepad* FindPad(SDL_JoystickID id) {
 }
 
 void OnPadAdded(int deviceIndex) {
-  SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+  SDL_GameController* controller = Sdl().GameControllerOpen(deviceIndex);
   if (!controller) return;
-  SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+  SDL_JoystickID id = Sdl().JoystickInstanceID(Sdl().GameControllerGetJoystick(controller));
   if (FindPad(id)) {  // already open: SDL counted a second reference
-    SDL_GameControllerClose(controller);
+    Sdl().GameControllerClose(controller);
     return;
   }
   Gamepad pad;
@@ -403,7 +403,7 @@ void OnPadRemoved(SDL_JoystickID id) {
   for (GameKey key : SdlReleaseGamepad(&gSdl.held, id)) Deliver(SdlKeyEvent::Up, key);
   for (size_t i = 0; i < gSdl.pads.size(); ++i) {
     if (gSdl.pads[i].id != id) continue;
-    SDL_GameControllerClose(gSdl.pads[i].controller);
+    Sdl().GameControllerClose(gSdl.pads[i].controller);
     gSdl.pads.erase(gSdl.pads.begin() + static_cast<std::ptrdiff_t>(i));
     return;
   }
@@ -466,7 +466,7 @@ void HandleEvent(const SDL_Event& event) {
 }
 
 void ClosePads() {
-  for (Gamepad& pad : gSdl.pads) SDL_GameControllerClose(pad.controller);
+  for (Gamepad& pad : gSdl.pads) Sdl().GameControllerClose(pad.controller);
   gSdl.pads.clear();
   gSdl.held.held.clear();
 }
@@ -477,15 +477,19 @@ int SdlInit(const PlatformOptions& options) {
   gSdl.scale = options.scale;
   gSdl.fullscreen = options.fullscreen;
   SdlClockStart();
-  bool video = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (!SdlLoad()) {
+    SayNoDisplay("SDL 2 could not be opened");
+    return 1;
+  }
+  bool video = Sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!video || InvisibleVideo()) {
-    SayNoDisplay(video ? "no window system reached" : SDL_GetError());
-    SDL_Quit();
+    SayNoDisplay(video ? "no window system reached" : Sdl().GetError());
+    Sdl().Quit();
     return 1;
   }
   gSdl.inputs = SdlBuildInputTable(LoadKeyConfig(SdlCheckInputName));
-  gSdl.gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!gSdl.gamepads) std::fprintf(stderr, "dravlens: playing without gamepads (%s)\n", SDL_GetError());
+  gSdl.gamepads = Sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!gSdl.gamepads) std::fprintf(stderr, "dravlens: playing without gamepads (%s)\n", Sdl().GetError());
   OpenFrameLog();
   if (!options.recordPath.empty() && !OpenRecording(options.recordPath)) {
     SdlShutdown();
@@ -499,28 +503,28 @@ void SdlShutdown() {
   ClosePads();
   CloseRecording();
   CloseFrameLog();
-  if (gSdl.gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (gSdl.gamepads) Sdl().QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   gSdl.gamepads = false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  Sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   // The sound code may still hold SDL's audio; SDL goes when nothing does.
-  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  if (Sdl().WasInit(SDL_INIT_EVERYTHING) == 0) Sdl().Quit();
 }
 
 int SdlOpenDisplay() {
   if (gSdl.window) return 1;
   int scale = InitialScale();
   Uint32 flags = SDL_WINDOW_RESIZABLE | (gSdl.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  gSdl.window = SDL_CreateWindow(PlatformTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  gSdl.window = Sdl().CreateWindow(PlatformTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  kScreenWidth * scale, kScreenHeight * scale, flags);
-  if (gSdl.window) gSdl.renderer = SDL_CreateRenderer(gSdl.window, -1, 0);
-  if (gSdl.window && !UseWindowSurface() && !gSdl.renderer) gSdl.renderer = SDL_CreateRenderer(gSdl.window, -1, 0);
+  if (gSdl.window) gSdl.renderer = Sdl().CreateRenderer(gSdl.window, -1, 0);
+  if (gSdl.window && !UseWindowSurface() && !gSdl.renderer) gSdl.renderer = Sdl().CreateRenderer(gSdl.window, -1, 0);
   if (!gSdl.software && (!gSdl.renderer || !MakeTexture())) {
-    SayNoDisplay(SDL_GetError());
+    SayNoDisplay(Sdl().GetError());
     SdlCloseDisplay();
     return 0;
   }
-  SDL_SetWindowMinimumSize(gSdl.window, kScreenWidth, kScreenHeight);
-  SDL_StopTextInput();  // keys only; no input method popping up
+  Sdl().SetWindowMinimumSize(gSdl.window, kScreenWidth, kScreenHeight);
+  Sdl().StopTextInput();  // keys only; no input method popping up
   SdlPresent(gSdl.picture.data());
   return 1;
 }
@@ -542,9 +546,9 @@ void SdlPresent(const uint16_t* pixels) {
 }
 
 void SdlCloseDisplay() {
-  if (gSdl.texture) SDL_DestroyTexture(gSdl.texture);
-  if (gSdl.renderer) SDL_DestroyRenderer(gSdl.renderer);
-  if (gSdl.window) SDL_DestroyWindow(gSdl.window);
+  if (gSdl.texture) Sdl().DestroyTexture(gSdl.texture);
+  if (gSdl.renderer) Sdl().DestroyRenderer(gSdl.renderer);
+  if (gSdl.window) Sdl().DestroyWindow(gSdl.window);
   gSdl.texture = nullptr;
   gSdl.renderer = nullptr;
   gSdl.window = nullptr;
@@ -563,7 +567,7 @@ void SdlSetTitle(const std::string& title) {
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   const std::string previous = current ? current : "C";
   std::setlocale(LC_CTYPE, "");
-  SDL_SetWindowTitle(gSdl.window, title.c_str());
+  Sdl().SetWindowTitle(gSdl.window, title.c_str());
   std::setlocale(LC_CTYPE, previous.c_str());
 }
 
@@ -571,13 +575,13 @@ void SdlSetTitle(const std::string& title) {
 void SdlSetIcon(const uint16_t* pixels, int width, int height, uint16_t key) {
   if (!gSdl.window) return;
   std::vector<uint16_t> copy(pixels, pixels + static_cast<size_t>(width) * height);
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 16,
+  SDL_Surface* icon = Sdl().CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 16,
                                                          width * static_cast<int>(sizeof(uint16_t)),
                                                          SDL_PIXELFORMAT_RGB565);
   if (!icon) return;
-  SDL_SetColorKey(icon, SDL_TRUE, key);
-  SDL_SetWindowIcon(gSdl.window, icon);
-  SDL_FreeSurface(icon);
+  Sdl().SetColorKey(icon, SDL_TRUE, key);
+  Sdl().SetWindowIcon(gSdl.window, icon);
+  Sdl().FreeSurface(icon);
 }
 
 void SdlBeginFrame() {
@@ -589,7 +593,7 @@ void SdlBeginFrame() {
 void SdlPumpEvents() {
   if (gSdl.recordFile) RecorderPump(&gSdl.recorder);
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
+  while (Sdl().PollEvent(&event)) HandleEvent(event);
 }
 
 uint32_t SdlTicks() { return SdlClockTicks(); }
@@ -600,7 +604,7 @@ void SdlWaitFrame(uint32_t mark, uint32_t minMillis) {
   LogFrameEnd(late);
 }
 
-void SdlSleep(uint32_t millis) { SDL_Delay(millis); }
+void SdlSleep(uint32_t millis) { Sdl().Delay(millis); }
 
 void SdlNoteSettings(const int32_t values[kScriptSettingsCount]) {
   if (gSdl.recordFile) RecorderSettings(&gSdl.recorder, values);

@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_library.h"
 
-#include <SDL.h>
 
 namespace {
 const char kPadPrefix[] = "pad:";
@@ -44,13 +44,14 @@ GameKey StickKey(int axis, int direction) {
 }  // namespace
 
 std::string SdlCheckInputName(const std::string& name) {
+  if (!SdlLoad()) return "SDL 2 is not there to know '" + name + "'";
   if (IsPadName(name)) {
-    if (SDL_GameControllerGetButtonFromString(name.c_str() + kPadPrefixLength) != SDL_CONTROLLER_BUTTON_INVALID) {
+    if (Sdl().GameControllerGetButtonFromString(name.c_str() + kPadPrefixLength) != SDL_CONTROLLER_BUTTON_INVALID) {
       return {};
     }
     return "no gamepad button called '" + name.substr(kPadPrefixLength) + "'";
   }
-  const SDL_Keycode keycode = SDL_GetKeyFromName(name.c_str());
+  const SDL_Keycode keycode = Sdl().GetKeyFromName(name.c_str());
   if (keycode == SDLK_UNKNOWN) return "no key called '" + name + "'";
   if (IsPortKey(keycode)) return name + " is kept for fullscreen and screenshots";
   return {};
@@ -62,10 +63,10 @@ SdlInputTable SdlBuildInputTable(const KeyBindings& bindings) {
     for (const std::string& name : bindings.names[key]) {
       if (!SdlCheckInputName(name).empty()) continue;
       if (IsPadName(name)) {
-        table.buttons.push_back({SDL_GameControllerGetButtonFromString(name.c_str() + kPadPrefixLength),
+        table.buttons.push_back({Sdl().GameControllerGetButtonFromString(name.c_str() + kPadPrefixLength),
                                  static_cast<GameKey>(key)});
       } else {
-        table.keys.push_back({SDL_GetKeyFromName(name.c_str()), static_cast<GameKey>(key)});
+        table.keys.push_back({Sdl().GetKeyFromName(name.c_str()), static_cast<GameKey>(key)});
       }
     }
   }
@@ -106,8 +107,10 @@ int SdlGameKeyOfButton(int button, GameKey* key, const SdlInputTable& table) {
   return 0;
 }
 
-int32_t SdlKeycodeNamed(const char* name) { return SDL_GetKeyFromName(name); }
-int SdlButtonNamed(const char* name) { return SDL_GameControllerGetButtonFromString(name); }
+int32_t SdlKeycodeNamed(const char* name) { return SdlLoad() ? SdlLoad()->GetKeyFromName(name) : SDLK_UNKNOWN; }
+int SdlButtonNamed(const char* name) {
+  return SdlLoad() ? SdlLoad()->GameControllerGetButtonFromString(name) : SDL_CONTROLLER_BUTTON_INVALID;
+}
 
 uint64_t SdlKeyboardSource(int scancode) { return MakeSource(kKeyboard, 0, static_cast<uint32_t>(scancode)); }
 
