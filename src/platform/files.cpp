@@ -13,9 +13,10 @@
 struct PlatformFile {
   int fd = -1;
   bool replacing = false;
+  bool scratch = false;     // made anew at finalPath; removed if it failed
   bool durable = false;     // replacing: on disk before it takes the name
   bool failed = false;      // a write came up short: do not commit
-  std::string finalPath;    // replacing files only
+  std::string finalPath;    // replacing and scratch files only
   std::string tempPath;
 };
 
@@ -59,7 +60,17 @@ PlatformFile* CreateBeside(const char* path, bool durable) {
 
 PlatformFile* PlatformCreateReplacing(const char* path) { return CreateBeside(path, true); }
 
-PlatformFile* PlatformCreateScratch(const char* path) { return CreateBeside(path, false); }
+// Renaming over the old copy instead would make the file system write the
+// new one out at once (ext4 does for every rename over a file), several
+// milliseconds for the effects start-up extracts one after another.
+PlatformFile* PlatformCreateScratch(const char* path) {
+  if (unlink(path) != 0 && errno != ENOENT) return nullptr;
+  PlatformFile* file = Wrap(open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!file) return nullptr;
+  file->scratch = true;
+  file->finalPath = path;
+  return file;
+}
 
 size_t PlatformRead(PlatformFile* file, void* buffer, size_t bytes) {
   if (!file) return 0;
@@ -107,8 +118,9 @@ int PlatformClose(PlatformFile* file) {
     if (close(file->fd) != 0) ok = 0;
     if (ok && rename(file->tempPath.c_str(), file->finalPath.c_str()) != 0) ok = 0;
     if (!ok) unlink(file->tempPath.c_str());
-  } else if (close(file->fd) != 0) {
-    ok = 0;
+  } else {
+    if (close(file->fd) != 0 || (file->scratch && file->failed)) ok = 0;
+    if (!ok && file->scratch) unlink(file->finalPath.c_str());
   }
   delete file;
   return ok;

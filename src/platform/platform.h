@@ -146,7 +146,10 @@ PlatformFile* PlatformCreateWrite(const char* path);       // always created ane
 // through a link planted there); PlatformClose renames it over `path` only if
 // every write succeeded, so the old file is never left truncated.
 PlatformFile* PlatformCreateReplacing(const char* path);
-// The same without waiting for the disk: for scratch files rewritten often.
+// For scratch files rewritten often: whatever stands at `path` (the last
+// copy, or a link planted there) is removed and the file made anew in its
+// place, so never through a link; PlatformClose removes it again unless every
+// write succeeded.
 PlatformFile* PlatformCreateScratch(const char* path);
 // Bytes read or written; less on end of file or error.
 size_t PlatformRead(PlatformFile* file, void* buffer, size_t bytes);
@@ -154,7 +157,8 @@ size_t PlatformWrite(PlatformFile* file, const void* buffer, size_t bytes);
 int64_t PlatformFileSize(PlatformFile* file);              // -1 on error
 int PlatformSeek(PlatformFile* file, uint64_t position);   // from the start; 1/0
 // Closes; for a replacing file commits it. 1 on success, 0 when a replacing
-// file could not be committed (the old file then stays as it was).
+// file could not be committed (the old file then stays as it was) or a
+// scratch file was not wholly written (it is then removed).
 int PlatformClose(PlatformFile* file);
 // A new file at `path` holding `size` bytes; false when any step failed.
 bool PlatformWriteWholeFile(const char* path, const void* bytes, size_t size);

@@ -69,8 +69,8 @@ int LoadWindow(const char* name, uint8_t* out, uint32_t skip, uint64_t end, uint
   return ok;
 }
 
-// The file is made anew beside `path` and renamed over it: a link planted
-// at `path` is replaced, never written through.
+// The file is made anew at `path`: a link planted there is removed, never
+// written through.
 void WriteWholeFile(const char* path, const uint8_t* bytes, uint32_t count) {
   PlatformFile* file = PlatformCreateScratch(path);
   if (!file) return;
