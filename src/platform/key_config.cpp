@@ -128,6 +128,13 @@ KeyBindings& BindingsInUse() {
   static KeyBindings bindings = DefaultKeyBindings();
   return bindings;
 }
+
+uint32_t BindingChanges = 0;
+
+const KeyBindings& Use(const KeyBindings& bindings) {
+  ++BindingChanges;
+  return BindingsInUse() = bindings;
+}
 }  // namespace
 
 KeyBindings LoadKeyConfig(KeyNameCheck check) {
@@ -135,16 +142,18 @@ KeyBindings LoadKeyConfig(KeyNameCheck check) {
   std::string text;
   if (!ReadText(path, &text)) {
     WriteDefaults(path);
-    return BindingsInUse() = DefaultKeyBindings();
+    return Use(DefaultKeyBindings());
   }
   std::vector<KeyConfigProblem> problems;
   KeyBindings bindings = ParseKeyConfig(text, check, &problems);
   for (const KeyConfigProblem& problem : problems) {
     std::fprintf(stderr, "dravlens: %s line %d: %s (skipped)\n", path.c_str(), problem.line, problem.message.c_str());
   }
-  return BindingsInUse() = bindings;
+  return Use(bindings);
 }
 
 const KeyBindings& PlatformKeyBindings() { return BindingsInUse(); }
 
-void ResetKeyBindingsInUse() { BindingsInUse() = DefaultKeyBindings(); }
+void ResetKeyBindingsInUse() { Use(DefaultKeyBindings()); }
+
+uint32_t KeyBindingChanges() { return BindingChanges; }

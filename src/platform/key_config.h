@@ -9,6 +9,7 @@
 // the backend says which names it knows.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,3 +55,6 @@ KeyBindings LoadKeyConfig(KeyNameCheck check);
 // The bindings the game's keys have now: the last LoadKeyConfig's, else the
 // defaults (a headless run's script names the game keys themselves).
 const KeyBindings& PlatformKeyBindings();
+// How many times the bindings in use were set: a new count, new bindings
+// perhaps (for what is worked out from them once and kept).
+uint32_t KeyBindingChanges();

@@ -167,4 +167,30 @@ std::string WindowTitleFor(int32_t screen, const KeyBindings& bindings) {
 
 std::string WindowTitleFor(int32_t screen) { return WindowTitleFor(screen, PlatformKeyBindings()); }
 
-void UpdateWindowTitle() { PlatformSetTitle(WindowTitleFor(ScreenId)); }
+namespace {
+// Everything the title is made from: a frame whose inputs are those of the
+// frame before keeps the title made then, unmade.
+struct TitleInputs {
+  int32_t screen = -1;
+  int32_t paused = 0;
+  BattlePhase phase = BattlePhase::WeaponTab;
+  int32_t map = 0;
+  int32_t maps = 0;
+  uint32_t bindings = 0;
+  bool operator==(const TitleInputs&) const = default;
+};
+
+struct KeptTitle {
+  TitleInputs inputs;
+  std::string title;  // as the platform was given it
+};
+KeptTitle Kept;
+}  // namespace
+
+void UpdateWindowTitle() {
+  const TitleInputs now = {ScreenId, BattleState.paused, BattleState.phase, selectedMap, mapCount, KeyBindingChanges()};
+  // The platform's own title starts anew with each of its sessions.
+  if (now == Kept.inputs && PlatformTitle() == Kept.title) return;
+  Kept = {now, WindowTitleFor(ScreenId)};
+  PlatformSetTitle(Kept.title);
+}

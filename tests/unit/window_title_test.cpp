@@ -123,14 +123,21 @@ TEST(WindowTitle, FollowKeysConf) {
   options.headless = true;
   options.homeDir = home.path;
   ASSERT_EQ(PlatformInit(options), 0);
+  ScreenId = Screen::MainMenu;
   LoadKeyConfig([](const std::string&) { return std::string(); });
   const std::string remapped = WindowTitleFor(Screen::MainMenu);
+  UpdateWindowTitle();
+  const std::string remappedWindow = PlatformTitle();
   home.Write("keys.conf", "");
   LoadKeyConfig([](const std::string&) { return std::string(); });
   const std::string defaults = WindowTitleFor(Screen::MainMenu);
+  UpdateWindowTitle();  // the same screen: only the bindings changed
+  const std::string defaultsWindow = PlatformTitle();
   PlatformShutdown();
   EXPECT_EQ(remapped, "Dravlens \u2014 Main menu: I/K choose \u00b7 Enter select");
   EXPECT_EQ(defaults, "Dravlens \u2014 Main menu: \u2191\u2193 choose \u00b7 Enter select");
+  EXPECT_EQ(remappedWindow, remapped);
+  EXPECT_EQ(defaultsWindow, defaults);
 }
 
 // The splash and the menu's intro take this many frames before the menu.
