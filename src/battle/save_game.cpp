@@ -111,13 +111,7 @@ uint8_t* ReadWholeSave() {
 
 }  // namespace
 
-int SaveGameExists() {
-  const std::string path = PlatformUserLookupPath(kSaveGameFileName);
-  PlatformFile* file = PlatformOpenRead(path.c_str());
-  if (!file) return -1;
-  PlatformClose(file);
-  return 1;
-}
+int SaveGameExists() { return PlatformCanRead(PlatformUserLookupPath(kSaveGameFileName).c_str()) ? 1 : -1; }
 
 int LoadGame(uint16_t* panel) {
   if (!HaveLandscapeBuffers() || !panel) return 0;

@@ -33,6 +33,9 @@ PlatformFile* PlatformOpenRead(const char* path) {
   return Wrap(open(path, O_RDONLY | O_CLOEXEC));
 }
 
+// Asked with the ids open would use, not the real ones.
+bool PlatformCanRead(const char* path) { return faccessat(AT_FDCWD, path, R_OK, AT_EACCESS) == 0; }
+
 // A link planted where the file should be is not followed: creating through
 // it would make a file wherever it points.
 PlatformFile* PlatformOpenReadCreate(const char* path) {

@@ -140,6 +140,9 @@ std::string PlatformUserLookupPath(const char* name);
 
 struct PlatformFile;
 PlatformFile* PlatformOpenRead(const char* path);          // existing files only
+// Whether PlatformOpenRead would open `path`, asked without opening it (a
+// look a frame costs half as much).
+bool PlatformCanRead(const char* path);
 PlatformFile* PlatformOpenReadCreate(const char* path);    // created empty when missing; never through a link
 PlatformFile* PlatformCreateWrite(const char* path);       // always created anew
 // Writes go to a new file beside `path`, made under a fresh name (so never
