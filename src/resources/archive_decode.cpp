@@ -74,22 +74,24 @@ uint32_t DecodePlain(const uint8_t* stream, size_t length, uint32_t skip, uint32
 // Lanes write into their own scratch, and only bytes found true are copied
 // into the caller's window.
 
-// An entry is in two tables: LookBytes the bytes it yields, the first lowest
-// (for a long code: the node reached after all LookBits bits), LookMeta the
-// bits it takes (0: a code longer than the table) in its low byte and how many
-// bytes in its high byte.
+// An entry is in two tables: LookBytes the bytes it yields, the first lowest,
+// with their count in the top byte (for a long code: the node reached after
+// all LookBits bits, count 0), and LookTaken the bits it takes (0: a code
+// longer than the table). They are apart so that the small one, which every
+// lookup waits on, stays in the nearest cache; the count costs no load of
+// its own.
 constexpr uint32_t kMaxLookBits = 14;
 constexpr uint32_t kOneCodeLookBits = 11;  // the least, also where two codes take more
 constexpr uint32_t kMinLookBits = 6;
-constexpr uint32_t kMaxStepBytes = 8;
+constexpr uint32_t kMaxStepBytes = 7;  // the eighth is the count
 uint64_t LookBytes[1u << kMaxLookBits];
-uint16_t LookMeta[1u << kMaxLookBits];
+uint8_t LookTaken[1u << kMaxLookBits];
 uint32_t LookBits = kMaxLookBits;
 
-constexpr uint16_t MakeMeta(uint32_t count, uint32_t bits) {
-  return static_cast<uint16_t>(count << 8 | bits);
+constexpr uint64_t WithCount(uint64_t bytes, uint32_t count) {
+  return bytes | uint64_t{count} << 56;
 }
-uint32_t MetaBits(uint32_t meta) { return meta & 0xFF; }
+constexpr uint32_t CountOf(uint64_t entry) { return static_cast<uint32_t>(entry >> 56); }
 
 // The table's single-code entries: every code of at most LookBits bits, found
 // by walking all paths of that length down from `node` (loops in a damaged
@@ -101,12 +103,12 @@ void FillCodes(uint32_t node, uint32_t depth, uint32_t code) {
     uint32_t length = depth + 1;
     if ((current.flags >> b) & 1) {
       for (uint32_t i = path; i < (1u << LookBits); i += 1u << length) {
-        LookBytes[i] = current.value[b];
-        LookMeta[i] = MakeMeta(1, length);
+        LookBytes[i] = WithCount(current.value[b], 1);
+        LookTaken[i] = static_cast<uint8_t>(length);
       }
     } else if (length == LookBits) {
       LookBytes[path] = current.value[b];
-      LookMeta[path] = 0;
+      LookTaken[path] = 0;
     } else {
       FillCodes(current.value[b], length, path);
     }
@@ -118,19 +120,19 @@ void FillCodes(uint32_t node, uint32_t depth, uint32_t code) {
 // left over always has a smaller index, still unextended.
 void ExtendSteps() {
   for (uint32_t i = 1u << LookBits; i-- > 0;) {
-    uint32_t bits = MetaBits(LookMeta[i]);
+    uint32_t bits = LookTaken[i];
     if (bits == 0) continue;
-    uint64_t bytes = LookBytes[i];
+    uint64_t bytes = LookBytes[i] & 0xFF;
     uint32_t count = 1;
     for (; count < kMaxStepBytes; ++count) {
       uint32_t rest = i >> bits;
-      uint32_t more = MetaBits(LookMeta[rest]);
+      uint32_t more = LookTaken[rest];
       if (more == 0 || more > LookBits - bits) break;
-      bytes |= LookBytes[rest] << (8 * count);
+      bytes |= (LookBytes[rest] & 0xFF) << (8 * count);
       bits += more;
     }
-    LookBytes[i] = bytes;
-    LookMeta[i] = MakeMeta(count, bits);
+    LookBytes[i] = WithCount(bytes, count);
+    LookTaken[i] = static_cast<uint8_t>(bits);
   }
 }
 
@@ -161,9 +163,12 @@ void BuildLookTable(uint32_t bits, bool severalCodes) {
   if (severalCodes) ExtendSteps();
 }
 
-// Lookups one refill of at least 56 bits feeds: the lane loops come in two
-// kinds, for tables of up to 11 and up to 14 bits.
-constexpr int LooksPerRefill(uint32_t bits) { return bits <= 11 ? 5 : 4; }
+// Lookups one peek feeds (a group): the lane loops come in two kinds, for
+// tables of up to 11 and up to 14 bits. A group takes at most kGroupBits.
+constexpr int LooksPerPeek(uint32_t bits) { return bits <= 11 ? 5 : 4; }
+constexpr uint64_t kGroupBits = 56;
+static_assert(LooksPerPeek(11) * 11 <= kGroupBits && LooksPerPeek(14) * 14 <= kGroupBits,
+              "a group's lookups read only bits a peek holds");
 
 struct Stream {
   const uint8_t* bytes;
@@ -171,87 +176,83 @@ struct Stream {
   uint64_t bits;  // 8 * length
 };
 
-// One walk through the stream, holding up to 63 stream bits ahead.
+// One walk through the stream: between groups its whole state is where it
+// stands and where its bytes go; the bits ahead are peeked afresh for each
+// group.
 struct Lane {
-  const uint8_t* next;  // where the next refill loads from
-  uint64_t held;        // the bits ahead, the next one lowest
-  uint32_t count;       // how many of them are valid
-  uint32_t last;        // bits the last lookup took
-  uint8_t* out;
+  uint64_t at;    // the bit it stands at, from the stream's start
+  uint8_t* out;   // where its next bytes go
+  uint64_t held;  // within a group: the bits ahead, the next one lowest
 };
 
-uint64_t Position(const Lane& lane, const Stream& stream) {
-  return 8 * static_cast<uint64_t>(lane.next - stream.bytes) - lane.count;
-}
-
-// At least 56 bits held afterwards; loads 8 bytes at `next`, so the caller
-// checks they lie inside the stream.
-inline void Refill(Lane& lane) {
+// The 8 stream bytes holding bit `at`, shifted so that it is bit 0: at least
+// 57 valid bits.
+bool CanPeek(const Stream& stream, uint64_t at) { return (at >> 3) + 8 <= stream.length; }
+inline uint64_t Peek(const uint8_t* bytes, uint64_t at) {
   uint64_t word;
-  std::memcpy(&word, lane.next, 8);
-  lane.held |= word << lane.count;
-  lane.next += (63 - lane.count) >> 3;
-  lane.count |= 56;
-}
-
-bool CanRefill(const Lane& lane, const Stream& stream) {
-  return lane.next + 8 <= stream.bytes + stream.length;
+  std::memcpy(&word, bytes + (at >> 3), 8);
+  return word >> (at & 7);
 }
 
 // A lane at bit `at` writing into `out`; false when `at` is too near the
-// stream's end for a refill.
+// stream's end for a peek.
 bool StartLane(Lane& lane, const Stream& stream, uint64_t at, uint8_t* out) {
-  lane = Lane{stream.bytes + at / 8, 0, 0, 0, out};
-  if (!CanRefill(lane, stream)) return false;
-  Refill(lane);
-  lane.held >>= at % 8;
-  lane.count -= at % 8;
-  return true;
+  lane = Lane{at, out, 0};
+  return CanPeek(stream, at);
 }
 
-// Bit 63 is never one the lookups read (at most 63 are valid), so a marker
-// put there after a refill tells after the lookups how far the bits moved,
-// instead of counting them lookup by lookup.
+// Bit 63 is never one the lookups read (a group reads at most 56), so a
+// marker put there tells after the lookups how far the bits moved, instead of
+// counting them lookup by lookup.
 constexpr uint64_t kMarker = uint64_t{1} << 63;
 
-inline void RefillMarked(Lane& lane) {
-  Refill(lane);
-  lane.held |= kMarker;
-}
-
-inline void Unmark(Lane& lane) {
-  uint32_t marker = 63 - static_cast<uint32_t>(__builtin_clzll(lane.held));
-  lane.held ^= uint64_t{1} << marker;
-  lane.count -= 63 - marker;
+// A group's start, at a place that allows a peek.
+inline void BeginGroup(Lane& lane, const uint8_t* bytes) {
+  lane.held = Peek(bytes, lane.at) | kMarker;
 }
 
 // One lookup: its bytes go out as one 8-byte store (the stray bytes past
 // them are overwritten by the next ones or lie past the lane's output). A
 // long code's entry takes no bits, so once one is met the lane's further
-// lookups repeat it and the lane waits there, `last` 0.
-inline void Look(Lane& lane, uint32_t mask) {
+// lookups repeat it and the lane waits there. Returns the bits taken.
+inline uint32_t LookUp(Lane& lane, uint32_t mask) {
   uint32_t index = static_cast<uint32_t>(lane.held) & mask;
-  const uint8_t* meta = reinterpret_cast<const uint8_t*>(&LookMeta[index]);
-  std::memcpy(lane.out, &LookBytes[index], 8);
-  lane.out += meta[1];
-  lane.last = meta[0];
-  lane.held >>= lane.last;
+  uint64_t entry = LookBytes[index];
+  std::memcpy(lane.out, &entry, 8);
+  lane.out += CountOf(entry);
+  uint32_t taken = LookTaken[index];
+  lane.held >>= taken;
+  return taken;
+}
+
+// A group's end: the lane moves on by the bits its lookups took.
+inline void EndGroup(Lane& lane) { lane.at += static_cast<uint32_t>(__builtin_clzll(lane.held)); }
+
+// A group of lookups for one lane; returns the bits the last one took (0:
+// the lane waits at a long code).
+template <int kLooks>
+inline uint32_t RunGroup(Lane& lane, const uint8_t* bytes, uint32_t mask) {
+  BeginGroup(lane, bytes);
+  uint32_t taken = 0;
+  for (int k = 0; k < kLooks; ++k) taken = LookUp(lane, mask);
+  EndGroup(lane);
+  return taken;
 }
 
 // Walks the code the lane waits at on from the node its table entry reached;
-// false when it does not end within the bits a refill holds (only a damaged
+// false when it does not end within the bits a peek holds (only a damaged
 // tree or a code of over 40 bits past the table does that).
 bool FinishLongCode(Lane& lane, const Stream& stream) {
-  if (!CanRefill(lane, stream)) return false;
-  Refill(lane);
-  uint32_t node = static_cast<uint32_t>(LookBytes[lane.held & ((1u << LookBits) - 1)]);
-  for (uint32_t i = LookBits; i < lane.count; ++i) {
-    uint32_t b = (lane.held >> i) & 1;
+  if (!CanPeek(stream, lane.at)) return false;
+  uint64_t held = Peek(stream.bytes, lane.at);
+  uint32_t node = static_cast<uint8_t>(LookBytes[held & ((1u << LookBits) - 1)]);
+  uint32_t valid = 64 - static_cast<uint32_t>(lane.at & 7);
+  for (uint32_t i = LookBits; i < valid; ++i) {
+    uint32_t b = (held >> i) & 1;
     const CodeNode& current = CodeTree.nodes[node];
     if ((current.flags >> b) & 1) {
       *lane.out++ = current.value[b];
-      lane.held >>= i + 1;
-      lane.count -= i + 1;
+      lane.at += i + 1;
       return true;
     }
     node = current.value[b];
@@ -267,11 +268,8 @@ template <int kLooks>
 void RunLane(Lane& lane, const Stream& stream, uint64_t until) {
   const uint32_t mask = (1u << LookBits) - 1;
   Lane local = lane;
-  while (Position(local, stream) < until && CanRefill(local, stream)) {
-    RefillMarked(local);
-    for (int k = 0; k < kLooks; ++k) Look(local, mask);
-    Unmark(local);
-    if (local.last == 0 && !FinishLongCode(local, stream)) break;
+  while (local.at < until && CanPeek(stream, local.at)) {
+    if (RunGroup<kLooks>(local, stream.bytes, mask) == 0 && !FinishLongCode(local, stream)) break;
   }
   lane = local;
 }
@@ -345,7 +343,7 @@ struct Decoder {
   Stream stream;
   Window window;
   uint64_t at;  // the true walk's place: always a code's start
-  int looks;    // lookups a refill feeds with the table in use
+  int looks;    // lookups a peek feeds with the table in use
 };
 
 // The true walk, bit by bit, through one code; false when the stream ends
@@ -376,10 +374,10 @@ bool WalkTo(Decoder& d, uint64_t until) {
 }
 
 void RunLaneFor(const Decoder& d, Lane& lane, uint64_t until) {
-  if (d.looks == LooksPerRefill(11)) {
-    RunLane<LooksPerRefill(11)>(lane, d.stream, until);
+  if (d.looks == LooksPerPeek(11)) {
+    RunLane<LooksPerPeek(11)>(lane, d.stream, until);
   } else {
-    RunLane<LooksPerRefill(14)>(lane, d.stream, until);
+    RunLane<LooksPerPeek(14)>(lane, d.stream, until);
   }
 }
 
@@ -417,58 +415,85 @@ bool TakeLane(Decoder& d, int j) {
     from = 0;
   }
   if (Emit(d.window, Scratch[j] + from, static_cast<size_t>(lane.out - Scratch[j]) - from)) return true;
-  d.at = Position(lane, d.stream);
+  d.at = lane.at;
   return WalkTo(d, record.end);
 }
 
-// Finishes the long codes lanes wait at; false when one cannot be finished.
+// Groups every lane has room for, at most kBatchGroups: each group's peek
+// stays 8 bytes short of the lane's end.
+constexpr uint32_t kBatchGroups = 8;
 template <int kCount>
-bool FinishWaitingLanes(LaneSet<kCount>& lanes, const Stream& stream) {
+uint32_t GroupsWithRoom(LaneSet<kCount>& lanes) {
+  uint64_t least = kBatchGroups * kGroupBits;
+  lanes.Each([&](Lane& lane, int j) {
+    uint64_t limit = Records[j].end - 64;  // a lane's end is at least kMinLaneBytes past its start
+    uint64_t room = lane.at < limit ? limit - lane.at : 0;
+    least = room < least ? room : least;
+  });
+  return static_cast<uint32_t>(least / kGroupBits);
+}
+
+// `count` groups of every lane; with kMark, each lane remembers where each
+// began, from mark `group` on.
+template <int kLooks, bool kMark, int kCount>
+void RunGroups(LaneSet<kCount>& lanes, const uint8_t* bytes, uint32_t mask, uint32_t group,
+               uint32_t count) {
+  for (uint32_t g = group; g < group + count; ++g) {
+    lanes.Each([&](Lane& lane, int j) {
+      if (kMark) {
+        Records[j].markAt[g] = lane.at;
+        Records[j].markOut[g] = static_cast<uint32_t>(lane.out - Scratch[j]);
+      }
+      BeginGroup(lane, bytes);
+    });
+    // Lookup by lookup across the lanes: each waits on its last, the others
+    // need not.
+    for (int k = 0; k < kLooks; ++k) lanes.Each([&](Lane& lane, int) { LookUp(lane, mask); });
+    lanes.Each([&](Lane& lane, int) { EndGroup(lane); });
+  }
+  if (kMark) lanes.Each([&](Lane&, int j) { Records[j].marks = group + count; });
+}
+
+// Finishes the long codes lanes wait at (a lane meets one, then waits out
+// its batch); false when one cannot be finished.
+template <int kCount>
+bool FinishWaitingLanes(LaneSet<kCount>& lanes, const Stream& stream, uint32_t mask) {
   bool finished = true;
   lanes.Each([&](Lane& lane, int) {
-    if (finished && lane.last == 0) finished = FinishLongCode(lane, stream);
+    bool waiting = LookTaken[Peek(stream.bytes, lane.at) & mask] == 0;
+    if (finished && waiting) finished = FinishLongCode(lane, stream);
   });
   return finished;
 }
 
-// Groups of all lanes together, while every lane stays 8 bytes short of its
-// end; the first kMarks groups remember where each began. Returns when a lane
-// runs out of room or meets a code it cannot finish.
+// Groups of all lanes together, in batches that need no checks inside, while
+// every lane has room; the first kMarks groups remember where each began.
+// Returns when a lane runs out of room or meets a code it cannot finish.
 template <int kLooks>
 void RunLanesAbreast(const Stream& stream) {
   const uint32_t mask = (1u << LookBits) - 1;
-  const uint8_t* limit[kLanes];
-  for (int j = 0; j < kLanes; ++j) limit[j] = stream.bytes + Records[j].end / 8 - 8;
   LaneSet<kLanes> lanes;
   lanes.Each([&](Lane& lane, int j) { lane = Lanes[j]; });
-  for (uint32_t group = 0;; ++group) {
-    bool room = true;
-    lanes.Each([&](Lane& lane, int j) { room &= lane.next <= limit[j]; });
-    if (!room) break;
+  for (uint32_t group = 0;;) {
+    uint32_t count = GroupsWithRoom(lanes);
+    if (count == 0) break;
     if (group < kMarks) {
-      lanes.Each([&](Lane& lane, int j) {
-        Records[j].markAt[group] = Position(lane, stream);
-        Records[j].markOut[group] = static_cast<uint32_t>(lane.out - Scratch[j]);
-        Records[j].marks = group + 1;
-      });
+      count = count < kMarks - group ? count : kMarks - group;
+      RunGroups<kLooks, true>(lanes, stream.bytes, mask, group, count);
+    } else {
+      RunGroups<kLooks, false>(lanes, stream.bytes, mask, group, count);
     }
-    lanes.Each([&](Lane& lane, int) { RefillMarked(lane); });
-    for (int k = 0; k < kLooks; ++k) lanes.Each([&](Lane& lane, int) { Look(lane, mask); });
-    bool waiting = false;
-    lanes.Each([&](Lane& lane, int) {
-      Unmark(lane);
-      waiting |= lane.last == 0;
-    });
-    if (waiting && !FinishWaitingLanes(lanes, stream)) break;
+    group += count;
+    if (!FinishWaitingLanes(lanes, stream, mask)) break;
   }
   lanes.Each([&](Lane& lane, int j) { Lanes[j] = lane; });
 }
 
 void RunLanesAbreastFor(const Decoder& d) {
-  if (d.looks == LooksPerRefill(11)) {
-    RunLanesAbreast<LooksPerRefill(11)>(d.stream);
+  if (d.looks == LooksPerPeek(11)) {
+    RunLanesAbreast<LooksPerPeek(11)>(d.stream);
   } else {
-    RunLanesAbreast<LooksPerRefill(14)>(d.stream);
+    RunLanesAbreast<LooksPerPeek(14)>(d.stream);
   }
 }
 
@@ -514,7 +539,7 @@ void DecodeAlone(Decoder& d) {
 bool DecodeBytewise(const uint8_t* stream, size_t length, Window& window) {
   BuildLookTable(8, false);
   for (uint32_t i = 0; i < 256; ++i) {
-    if (LookMeta[i] != MakeMeta(1, 8)) return false;
+    if (LookTaken[i] != 8) return false;
   }
   size_t end = length < window.stop ? length : window.stop;
   for (size_t k = window.skip; k < end; ++k) window.out[k - window.skip] = static_cast<uint8_t>(LookBytes[stream[k]]);
@@ -528,7 +553,7 @@ uint32_t DecodeFast(const uint8_t* stream, size_t length, uint32_t size, uint32_
   if (length == size && DecodeBytewise(stream, length, window)) return window.produced;
   uint32_t bits = ChooseLookBits(length, size);
   BuildLookTable(bits, TwoCodesFit(length, size));
-  Decoder d{{stream, length, 8 * static_cast<uint64_t>(length)}, window, 0, LooksPerRefill(bits)};
+  Decoder d{{stream, length, 8 * static_cast<uint64_t>(length)}, window, 0, LooksPerPeek(bits)};
   for (;;) {
     size_t first = d.at / 8;
     size_t left = length - first;
