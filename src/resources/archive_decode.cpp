@@ -542,7 +542,16 @@ bool DecodeBytewise(const uint8_t* stream, size_t length, Window& window) {
     if (LookTaken[i] != 8) return false;
   }
   size_t end = length < window.stop ? length : window.stop;
-  for (size_t k = window.skip; k < end; ++k) window.out[k - window.skip] = static_cast<uint8_t>(LookBytes[stream[k]]);
+  // Eight bytes a store: fewer stores, and a loop long enough that where it
+  // happens to lie in the code no longer matters (a byte a store ran at 1.4
+  // to 2.4 GB/s here depending on that).
+  size_t k = window.skip;
+  for (; k + 8 <= end; k += 8) {
+    uint64_t word = 0;
+    for (int i = 0; i < 8; ++i) word |= (LookBytes[stream[k + i]] & 0xFF) << (8 * i);
+    std::memcpy(window.out + (k - window.skip), &word, 8);
+  }
+  for (; k < end; ++k) window.out[k - window.skip] = static_cast<uint8_t>(LookBytes[stream[k]]);
   window.produced = static_cast<uint32_t>(end);
   return true;
 }
