@@ -84,6 +84,11 @@ enum class DecodeMethod : int {
   Auto,   // Fast when the stream is long enough to pay for its table
 };
 
+// Whether the fast decoder may use instructions not every processor of its
+// family has, where this one has them (the default). Tests turn them off to
+// check the loops built for any processor.
+void AllowNewerDecoderInstructions(bool allow);
+
 // The unpacked size a stored entry of `length` bytes claims, limited to what
 // its bit stream can produce (a byte a bit at most); 0 when its head is
 // damaged. Reads only the first five bytes.

@@ -6,6 +6,16 @@
 
 #include "resources/archive.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+// The lanes' loops are built a second time, with all they call (flatten),
+// for BMI2 and LZCNT: shifts by any register, which keep the shift count out
+// of CL, and a count of leading zeros in one step. Nearly every x86-64
+// processor since 2013 has them.
+#define DRAVLENS_BIT_CODE 1
+#define BIT_CODE __attribute__((target("bmi,bmi2,lzcnt"), flatten))
+#endif
+
 CodeTreeTable CodeTree;
 
 namespace {
@@ -73,6 +83,16 @@ uint32_t DecodePlain(const uint8_t* stream, size_t length, uint32_t skip, uint32
 // ones. A lane the true walk never meets is decoded again from the true place.
 // Lanes write into their own scratch, and only bytes found true are copied
 // into the caller's window.
+
+#ifdef DRAVLENS_BIT_CODE
+// The processor has BMI1, BMI2 and LZCNT.
+bool HasBitInstructions() {
+  unsigned a, b, c, d;
+  if (!__get_cpuid(0x80000001, &a, &b, &c, &d) || !(c & bit_LZCNT)) return false;
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_BMI) && (b & bit_BMI2);
+}
+bool UseBitCode = HasBitInstructions();  // the lanes run their BIT_CODE build
+#endif
 
 // An entry is in two tables: LookBytes the bytes it yields, the first lowest,
 // with their count in the top byte (for a long code: the node reached after
@@ -373,8 +393,27 @@ bool WalkTo(Decoder& d, uint64_t until) {
   return false;
 }
 
+#ifdef DRAVLENS_BIT_CODE
+// RunLane built for BMI2 and LZCNT.
+template <int kLooks>
+BIT_CODE void RunLaneBits(Lane& lane, const Stream& stream, uint64_t until) {
+  RunLane<kLooks>(lane, stream, until);
+}
+#endif
+
 void RunLaneFor(const Decoder& d, Lane& lane, uint64_t until) {
-  if (d.looks == LooksPerPeek(11)) {
+  bool narrow = d.looks == LooksPerPeek(11);
+#ifdef DRAVLENS_BIT_CODE
+  if (UseBitCode) {
+    if (narrow) {
+      RunLaneBits<LooksPerPeek(11)>(lane, d.stream, until);
+    } else {
+      RunLaneBits<LooksPerPeek(14)>(lane, d.stream, until);
+    }
+    return;
+  }
+#endif
+  if (narrow) {
     RunLane<LooksPerPeek(11)>(lane, d.stream, until);
   } else {
     RunLane<LooksPerPeek(14)>(lane, d.stream, until);
@@ -489,8 +528,27 @@ void RunLanesAbreast(const Stream& stream) {
   lanes.Each([&](Lane& lane, int j) { Lanes[j] = lane; });
 }
 
+#ifdef DRAVLENS_BIT_CODE
+// RunLanesAbreast built for BMI2 and LZCNT.
+template <int kLooks>
+BIT_CODE void RunLanesAbreastBits(const Stream& stream) {
+  RunLanesAbreast<kLooks>(stream);
+}
+#endif
+
 void RunLanesAbreastFor(const Decoder& d) {
-  if (d.looks == LooksPerPeek(11)) {
+  bool narrow = d.looks == LooksPerPeek(11);
+#ifdef DRAVLENS_BIT_CODE
+  if (UseBitCode) {
+    if (narrow) {
+      RunLanesAbreastBits<LooksPerPeek(11)>(d.stream);
+    } else {
+      RunLanesAbreastBits<LooksPerPeek(14)>(d.stream);
+    }
+    return;
+  }
+#endif
+  if (narrow) {
     RunLanesAbreast<LooksPerPeek(11)>(d.stream);
   } else {
     RunLanesAbreast<LooksPerPeek(14)>(d.stream);
@@ -575,6 +633,14 @@ uint32_t DecodeFast(const uint8_t* stream, size_t length, uint32_t size, uint32_
 }
 
 }  // namespace
+
+void AllowNewerDecoderInstructions(bool allow) {
+#ifdef DRAVLENS_BIT_CODE
+  UseBitCode = allow && HasBitInstructions();
+#else
+  (void)allow;
+#endif
+}
 
 uint32_t StoredEntrySize(const uint8_t* stored, size_t length) {
   if (!HeadFits(stored, length)) return 0;

@@ -92,7 +92,7 @@ TEST(ArchiveDecodeTest, WriterTreesHaveTheExpectedShape) {
 
 // Fibonacci frequencies make the deepest tree a size allows: codes of some
 // 30 bits, so most table steps yield nothing and long codes span words.
-TEST(ArchiveDecodeTest, DeepTreeRoundTrips) {
+Bytes DeepTreeData() {
   Bytes data;
   uint64_t a = 1, b = 1;
   for (int symbol = 0; symbol < 28; ++symbol) {
@@ -102,6 +102,11 @@ TEST(ArchiveDecodeTest, DeepTreeRoundTrips) {
     b = next;
   }
   for (int symbol = 28; symbol < 256; ++symbol) data.push_back(static_cast<uint8_t>(symbol));
+  return data;
+}
+
+TEST(ArchiveDecodeTest, DeepTreeRoundTrips) {
+  Bytes data = DeepTreeData();
   Bytes stored = PackEntry(data);
   EXPECT_EQ(stored[0], 255);
   ExpectSoundTree(stored, data);
@@ -235,6 +240,27 @@ TEST(ArchiveDecodeTest, FastDecoderEqualsPlainOnLongEntries) {
   }
   for (size_t length : {1000, 5000, 17000, 70000, 300000}) {
     Bytes stored = PackEntry(Dithered(length, random));
+    ExpectDecodersAgreeOnWindows(stored, random);
+  }
+}
+
+// Where the processor has them, the lanes run a build of their loops with
+// newer instructions; the build for any processor must agree as well, on
+// codes of one bit (eight a lookup), of 3 bits, two a lookup, and past the
+// table.
+TEST(ArchiveDecodeTest, FastDecoderForAnyProcessorEqualsPlain) {
+  struct AnyProcessor {
+    AnyProcessor() { AllowNewerDecoderInstructions(false); }
+    ~AnyProcessor() { AllowNewerDecoderInstructions(true); }
+  } anyProcessor;
+  std::mt19937 random(7);
+  Bytes skewed(100000), threeBits(100000);
+  for (uint8_t& byte : skewed) byte = static_cast<uint8_t>(__builtin_ctz(random() | 1u << 20) * 11);
+  for (uint8_t& byte : threeBits) byte = static_cast<uint8_t>(random() % 8);
+  const Bytes cases[] = {skewed, threeBits, Dithered(300000, random), DeepTreeData()};
+  for (const Bytes& data : cases) {
+    Bytes stored = PackEntry(data);
+    EXPECT_EQ(Unpack(stored, DecodeMethod::Fast), data);
     ExpectDecodersAgreeOnWindows(stored, random);
   }
 }
