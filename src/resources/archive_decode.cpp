@@ -99,7 +99,8 @@ bool UseBitCode = HasBitInstructions();  // the lanes run their BIT_CODE build
 // all LookBits bits, count 0), and LookTaken the bits it takes (0: a code
 // longer than the table). They are apart so that the small one, which every
 // lookup waits on, stays in the nearest cache; the count costs no load of
-// its own.
+// its own. (As two members of one struct, GCC 12 left ExtendSteps out of the
+// build altogether: the tables stayed one code a lookup, and no test saw it.)
 constexpr uint32_t kMaxLookBits = 14;
 constexpr uint32_t kOneCodeLookBits = 11;  // the least, also where two codes take more
 constexpr uint32_t kMinLookBits = 6;
