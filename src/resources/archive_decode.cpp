@@ -71,7 +71,7 @@ uint32_t DecodePlain(const uint8_t* stream, size_t length, uint32_t skip, uint32
 // ---- the fast decoder ------------------------------------------------------
 //
 // Every code starts at the root, so one table indexed by the next LookBits
-// stream bits says what they yield from there: up to eight whole codes' bytes
+// stream bits says what they yield from there: up to seven whole codes' bytes
 // and the bits those take. Where the bits end inside a longer code the entry
 // holds the node they reach, and that code is walked on bit by bit.
 //
@@ -459,8 +459,9 @@ bool TakeLane(Decoder& d, int j) {
   return WalkTo(d, record.end);
 }
 
-// Groups every lane has room for, at most kBatchGroups: each group's peek
-// stays 8 bytes short of the lane's end.
+// Groups every lane has room for, at most kBatchGroups: the batch leaves
+// each lane 64 bits short of its end, so its peeks, and the one after, stay
+// inside the lane's bytes.
 constexpr uint32_t kBatchGroups = 8;
 template <int kCount>
 uint32_t GroupsWithRoom(LaneSet<kCount>& lanes) {
