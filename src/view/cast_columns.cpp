@@ -1,5 +1,6 @@
 #include "view/cast_columns.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "terrain/terrain_maps.h"
@@ -483,25 +484,68 @@ VECTOR_CODE inline __m128i Low32(__m256i v) {
   return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
 }
 
-// PlaceSteps with AVX2, four steps at a time.
-VECTOR_CODE bool PlaceStepsByFour(const CastEdges& edges, int rays, int32_t eyeTerm, int32_t horizon,
-                                  ColumnSteps* steps) {
+// The least and the greatest of some values.
+struct Span {
+  int64_t low = INT64_MAX, high = INT64_MIN;
+  void Take(int64_t v) {
+    low = v < low ? v : low;
+    high = v > high ? v : high;
+  }
+};
+
+// Whether every sample of rays 0 ... rays - 1 surely fits 32 bits at every
+// step from cFirst to cLast world units out (c of PlaceStepsByFour). Along
+// the steps each edge point moves linearly and the rays' spacing, the floor
+// of a linear function, monotonically: their values at the first and the
+// last step bound them at every step between, and so bound each sample
+// left + i * delta.
+bool SamplesSurelyFit(const CastEdges& edges, int rays, int64_t cFirst, int64_t cLast) {
+  const int64_t spread = 1024 / rays, last = rays - 1;
+  const struct {
+    int64_t left, right;
+    int32_t leftPerUnit, rightPerUnit;
+  } axes[2] = {{edges.leftX, edges.rightX, edges.cosL, edges.cosR}, {edges.leftY, edges.rightY, edges.sinL, edges.sinR}};
+  for (const auto& axis : axes) {
+    Span left, delta;
+    const int64_t ends[2] = {cFirst, cLast};
+    for (const int64_t c : ends) {
+      const int64_t l = axis.left + axis.leftPerUnit * c;
+      const int64_t r = axis.right + axis.rightPerUnit * c;
+      left.Take(l);
+      delta.Take(((r - l) * spread) >> 10);
+    }
+    const int64_t low = left.low + last * (delta.low < 0 ? delta.low : 0);
+    const int64_t high = left.high + last * (delta.high > 0 ? delta.high : 0);
+    if (low < INT32_MIN || high > INT32_MAX) return false;
+  }
+  return true;
+}
+
+// PlaceSteps with AVX2, four steps at a time; with kCheck, each step's
+// samples are checked against 32 bits, else they are known to fit.
+template <bool kCheck>
+VECTOR_CODE bool PlaceStepsByFourAs(const CastEdges& edges, int rays, int32_t eyeTerm, int32_t horizon,
+                                    ColumnSteps* steps) {
+  const CastEdges e = edges;  // kept in registers: the stores below cannot change it
+  const int count = steps->count;
   const __m256i spread = _mm256_set1_epi64x(1024 / rays);
   const __m256i last = _mm256_set1_epi64x(rays - 1);
   const __m256d rowOffset = _mm256_set1_pd(static_cast<double>(horizon) + 120);
   __m256i outside = _mm256_setzero_si256();
-  for (int k = 0; k < steps->count; k += 4) {
-    const __m128i live = _mm_cmpgt_epi32(_mm_set1_epi32(steps->count - k), _mm_setr_epi32(0, 1, 2, 3));
+  for (int k = 0; k < count; k += 4) {
+    const __m128i live = _mm_cmpgt_epi32(_mm_set1_epi32(count - k), _mm_setr_epi32(0, 1, 2, 3));
     const __m128i d32 = _mm_blendv_epi8(_mm_set1_epi32(1), _mm_maskload_epi32(steps->d + k, live), live);
     const __m256i c = _mm256_add_epi64(_mm256_cvtepi32_epi64(d32), _mm256_set1_epi64x(63));
-    const __m256i leftX = EdgeAt(edges.leftX, edges.cosL, c), leftY = EdgeAt(edges.leftY, edges.sinL, c);
-    const __m256i dx = ShiftDown64(Times64(_mm256_sub_epi64(EdgeAt(edges.rightX, edges.cosR, c), leftX), spread), 10);
-    const __m256i dy = ShiftDown64(Times64(_mm256_sub_epi64(EdgeAt(edges.rightY, edges.sinR, c), leftY), spread), 10);
-    const __m256i beyond = _mm256_or_si256(
-        _mm256_or_si256(Beyond32(leftX), Beyond32(leftY)),
-        _mm256_or_si256(Beyond32(_mm256_add_epi64(leftX, Times64(dx, last))),
-                        Beyond32(_mm256_add_epi64(leftY, Times64(dy, last)))));
-    outside = _mm256_or_si256(outside, _mm256_and_si256(beyond, _mm256_cvtepi32_epi64(live)));
+    const __m256i leftX = EdgeAt(e.leftX, e.cosL, c), leftY = EdgeAt(e.leftY, e.sinL, c);
+    const __m256i dx = ShiftDown64(Times64(_mm256_sub_epi64(EdgeAt(e.rightX, e.cosR, c), leftX), spread), 10);
+    const __m256i dy = ShiftDown64(Times64(_mm256_sub_epi64(EdgeAt(e.rightY, e.sinR, c), leftY), spread), 10);
+    if (kCheck) {
+      const __m256i beyond = _mm256_or_si256(
+          _mm256_or_si256(Beyond32(leftX), Beyond32(leftY)),
+          _mm256_or_si256(Beyond32(_mm256_add_epi64(leftX, Times64(dx, last))),
+                          Beyond32(_mm256_add_epi64(leftY, Times64(dy, last)))));
+      outside = _mm256_or_si256(outside, _mm256_and_si256(beyond, _mm256_cvtepi32_epi64(live)));
+    }
     // In double the quotient of two 32-bit integers truncates to the integer
     // one, and the row's sum and bounds are exact.
     const __m128i eyeRow = _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_set1_pd(eyeTerm), _mm256_cvtepi32_pd(d32)));
@@ -514,6 +558,15 @@ VECTOR_CODE bool PlaceStepsByFour(const CastEdges& edges, int rays, int32_t eyeT
     _mm_store_si128(reinterpret_cast<__m128i*>(steps->base + k), _mm256_cvttpd_epi32(held));
   }
   return _mm256_testz_si256(outside, outside);
+}
+
+// PlaceSteps with AVX2: a cast whose samples surely fit 32 bits (nearly
+// every one) checks none of them.
+VECTOR_CODE bool PlaceStepsByFour(const CastEdges& edges, int rays, int32_t eyeTerm, int32_t horizon,
+                                  ColumnSteps* steps) {
+  if (steps->count == 0) return true;
+  const bool fit = SamplesSurelyFit(edges, rays, int64_t{steps->d[0]} + 63, int64_t{steps->d[steps->count - 1]} + 63);
+  return (fit ? PlaceStepsByFourAs<false> : PlaceStepsByFourAs<true>)(edges, rays, eyeTerm, horizon, steps);
 }
 
 // Of eight 64-bit values, those that lie beyond 32 bits.
