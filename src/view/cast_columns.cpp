@@ -934,18 +934,26 @@ WIDE_CODE void PutWideGroup(const OwnColumn* columns, int count, int from, int r
 }
 
 // Draws rays first ... first + count - 1 (at most eight) from `record` over
-// `taken` steps, and gives the rows above what they drew no depth.
+// `taken` steps, and gives the rows above what they drew no depth. The first
+// `drawn` of them are the last ones the group before drew: their columns,
+// and in `highest` the highest row each drew, are taken over from it.
 template <int W, bool kWide>
 VECTOR_CODE void PutRays(const CameraRecord& camera, const ColumnSteps& steps, const uint16_t* colourMap,
-                         const GroupRecord& record, int first, int count, int taken, OwnColumn* columns) {
+                         const GroupRecord& record, int first, int count, int taken, int drawn, OwnColumn* columns,
+                         int highest[kLanes]) {
   const int rows = ViewRows(camera);
   int from = rows;
   for (int l = 0; l < kLanes; ++l) {
-    ClearColumn(&columns[l]);
-    if (l >= count) continue;
-    const int highest = (kWide ? DrawWideLane : DrawLane)(steps, colourMap, record, l, taken, rows, &columns[l]);
-    Store(columns[l].depth + highest + kSpill - kLanes, _mm256_set1_epi32(-1));  // wipe what spilt above
-    from = highest < from ? highest : from;
+    if (l < drawn) {
+      columns[l] = columns[l + kLanes - drawn];
+      highest[l] = highest[l + kLanes - drawn];
+    } else {
+      ClearColumn(&columns[l]);
+      if (l >= count) continue;
+      highest[l] = (kWide ? DrawWideLane : DrawLane)(steps, colourMap, record, l, taken, rows, &columns[l]);
+      Store(columns[l].depth + highest[l] + kSpill - kLanes, _mm256_set1_epi32(-1));  // wipe what spilt above
+    }
+    from = highest[l] < from ? highest[l] : from;
   }
   uint16_t* pixels = camera.pixels + W * first;
   uint32_t* depths = camera.depthBuffer + W * first;
@@ -970,18 +978,21 @@ VECTOR_CODE void CastAllRays(const CameraRecord& camera, const ColumnSteps& step
   const int rays = ViewColumns(camera) / W;
   const int rows = ViewRows(camera);
   OwnColumn columns[kLanes];
+  int highest[kLanes];
   ForgetBlockHeights();
   for (int next = 0; next < rays; next += G) {
     // AVX2 would put a group of fewer than eight rays with masked stores,
     // which cost more than walking rays again: the last group takes the last
-    // eight, and puts again what the group before put for the ones it shares.
+    // eight, and puts again what the group before put for the ones it shares
+    // (their columns as that group drew them).
     const int g = G == 8 && rays - next < G && rays >= G ? rays - G : next;
     const int count = rays - g < G ? rays - g : G;
     const int taken =
         G == 16 ? TakeWideSteps(steps, heightMap, g, count, rows) : TakeSteps(steps, heightMap, g, count, rows);
     for (int half = 0; half * kLanes < count; ++half) {
       const int n = count - half * kLanes < kLanes ? count - half * kLanes : kLanes;
-      PutRays<W, G == 16>(camera, steps, colourMap, Records[half], g + half * kLanes, n, taken, columns);
+      PutRays<W, G == 16>(camera, steps, colourMap, Records[half], g + half * kLanes, n, taken, next - g, columns,
+                          highest);
     }
   }
 }
