@@ -66,10 +66,13 @@ void Advance(Edges* e, int32_t step) {
   e->rightY += step * e->sinR;
 }
 
-// The distance of every step a cast may take, the same for every camera.
+// The distance of every step a cast may take, the same for every camera,
+// with what follows from it alone.
 struct StepDistances {
-  int32_t at[kMaxSteps];  // the distance step k reaches
-  int32_t from[kMaxSteps];  // the distance it starts from
+  int32_t at[kMaxSteps];     // the distance step k reaches
+  int32_t from[kMaxSteps];   // the distance it starts from
+  int32_t scale[kMaxSteps];  // ReciprocalTable[at >> 6], as BuildReciprocalTable makes it
+  int32_t rise[kMaxSteps];   // how many rows the highest ground stands above height 0 there
 };
 
 constexpr StepDistances MakeStepDistances() {
@@ -79,6 +82,9 @@ constexpr StepDistances MakeStepDistances() {
     steps.from[k] = d;
     d += DistanceStep(d);
     steps.at[k] = d;
+    const int32_t entry = d >> 6;
+    steps.scale[k] = entry == 0 ? 0 : 16777216 / (entry * 64);
+    steps.rise[k] = (kHighestGround * steps.scale[k]) >> 9;
   }
   return steps;
 }
@@ -294,7 +300,7 @@ bool PlaceColumnSteps(const CameraRecord& camera, int rays, int32_t farLimit, Co
 bool PlaceColumnStepsVector(const CameraRecord& camera, int rays, int32_t farLimit, ColumnSteps* columns) {
   const int count = StepCount(farLimit);
   std::copy_n(kStepDistances.at, count, columns->d);
-  for (int k = 0; k < count; ++k) columns->scale[k] = ReciprocalTable[columns->d[k] >> 6];
+  std::copy_n(kStepDistances.scale, count, columns->scale);
   columns->count = count;
   const Edges e = StartEdges(camera);
   const CastEdges edges = {e.leftX,
@@ -317,7 +323,7 @@ bool MakeColumnSteps(const CameraRecord& camera, int rays, int32_t farLimit, Col
   const int count = columns->count;
   int32_t reach = 1 << 30;
   for (int k = count - 1; k >= 0; --k) {
-    reach = std::min(reach, std::max(columns->base[k] - ((kHighestGround * columns->scale[k]) >> 9), 0));
+    reach = std::min(reach, std::max(columns->base[k] - kStepDistances.rise[k], 0));
     columns->reach[k] = reach;
   }
   const int padded = (count + kColumnBlock - 1) / kColumnBlock * kColumnBlock;
