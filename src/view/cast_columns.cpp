@@ -626,8 +626,14 @@ VECTOR_CODE inline int DrawRises(const ColumnSteps& steps, const uint16_t* colou
   Ray ray = {rows, RowsEndingAt(column, rows - 1)};
   for (int i = 0; i < count; ++i) {
     const int k = rose[i];
-    const int32_t top = record.top[k][l];
+    int32_t top = record.top[k][l];
     const int32_t before = record.previous[k][l];
+    // Spans of sea one above another draw as one: none of them gives the
+    // view a pixel, whatever its colour (a view over the sea rises at nearly
+    // every step).
+    if ((top & kSeaFlag) != 0 && before != kNoCell) {
+      while (i + 1 < count && (record.top[rose[i + 1]][l] & kSeaFlag) != 0) top = record.top[rose[++i]][l];
+    }
     Rise(column, colourMap, &ray, top & (kSeaFlag - 1), before, (top & kSeaFlag) == 0, steps.d[k]);
   }
   return static_cast<int>(ray.write - RowsEndingAt(column, 0)) + 1;
