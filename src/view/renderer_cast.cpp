@@ -349,13 +349,18 @@ void CastByDistance(const CameraRecord& camera, int32_t farLimit, const uint16_t
 // below the rows it casts.
 void ClearBesideColumns(const CameraRecord& camera, int castColumns) {
   const int rows = ViewRows(camera);
-  // A few columns a row (none at all but at the lowest detail): a call to fill
-  // each row's would cost more than the filling.
-  for (int r = 0; r < rows && castColumns < kViewSize; ++r) {
+  const int rest = kViewSize - castColumns;  // even: the rays' widths and the view's are
+  const uint64_t none = uint64_t{kNoDepth} << 32 | kNoDepth;
+  for (int r = 0; r < rows && rest > 0; ++r) {
     uint32_t* beside = camera.depthBuffer + r * kViewSize + castColumns;
-    for (int c = 0; c < kViewSize - castColumns; c += 2) {
-      const uint64_t none = uint64_t{kNoDepth} << 32 | kNoDepth;
-      std::memcpy(beside + c, &none, sizeof none);
+    if (rest <= 4) {
+      // The widest rays leave two columns of a whole view: stored as they
+      // stand, since the compiler makes a fill of any length a call, which
+      // costs more than the filling.
+      std::memcpy(beside, &none, sizeof none);
+      if (rest > 2) std::memcpy(beside + 2, &none, sizeof none);
+    } else {
+      std::fill_n(beside, rest, kNoDepth);
     }
   }
   std::fill(camera.depthBuffer + rows * kViewSize, camera.depthBuffer + kViewPixels, kNoDepth);
