@@ -13,13 +13,13 @@ SDL_AudioDeviceID gDevice = 0;
 int SdlOpenAudioQueue(int rate, int channels, int bits) {
   if (gDevice != 0) SdlCloseAudioQueue();
   if (!SdlLoad() || Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-  SDL_AudioSpec spec{};
-  spec.freq = rate;
-  spec.format = bits == 16 ? AUDIO_S16SYS : AUDIO_U8;
-  spec.channels = static_cast<Uint8>(channels);
-  spec.samples = kDeviceSamples;
+  SDL_AudioSpec wanted{};
+  wanted.freq = rate;
+  wanted.format = bits == 16 ? AUDIO_S16SYS : AUDIO_U8;
+  wanted.channels = static_cast<Uint8>(channels);
+  wanted.samples = kDeviceSamples;
   // No changes allowed: SDL converts to whatever the device takes.
-  gDevice = Sdl().OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+  gDevice = Sdl().OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (gDevice != 0) return 1;
   Sdl().QuitSubSystem(SDL_INIT_AUDIO);
   return 0;
