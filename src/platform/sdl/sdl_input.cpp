@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_input.h"
-#include "platform/sdl/sdl_library.h"
 
+#include "platform/sdl/sdl_library.h"
 
 namespace {
 const char kPadPrefix[] = "pad:";
@@ -107,9 +107,13 @@ int SdlGameKeyOfButton(int button, GameKey* key, const SdlInputTable& table) {
   return 0;
 }
 
-int32_t SdlKeycodeNamed(const char* name) { return SdlLoad() ? SdlLoad()->GetKeyFromName(name) : SDLK_UNKNOWN; }
+int32_t SdlKeycodeNamed(const char* name) {
+  const SdlLibrary* sdl = SdlLoad();
+  return sdl ? sdl->GetKeyFromName(name) : SDLK_UNKNOWN;
+}
 int SdlButtonNamed(const char* name) {
-  return SdlLoad() ? SdlLoad()->GameControllerGetButtonFromString(name) : SDL_CONTROLLER_BUTTON_INVALID;
+  const SdlLibrary* sdl = SdlLoad();
+  return sdl ? sdl->GameControllerGetButtonFromString(name) : SDL_CONTROLLER_BUTTON_INVALID;
 }
 
 uint64_t SdlKeyboardSource(int scancode) { return MakeSource(kKeyboard, 0, static_cast<uint32_t>(scancode)); }
