@@ -103,6 +103,17 @@ void ReleaseSlot(int32_t slot) {
   Sound.slots[slot] = nullptr;
 }
 
+// libmikmod hands back a sample even when the mixer holds no data for it: a
+// WAV cut short of what its data chunk claims gets handle -1, an empty one
+// keeps handle 0, another sample's. Playing or freeing either reaches past
+// the mixer's table, so such a sample is let go here, only its own record
+// freed, and the effect is missing (silent).
+SAMPLE* LoadedOrNone(SAMPLE* sample) {
+  if (!sample || (sample->handle >= 0 && sample->length > 0)) return sample;
+  MikMod_free(sample);
+  return nullptr;
+}
+
 // Renders whole buffers until the recording covers the time counted so far,
 // so its length follows the game's clock (real or virtual) rather than the
 // number of frames.
@@ -141,7 +152,7 @@ int LoadSoundEffect(const char* name, int32_t slot) {
   ReleaseSlot(slot);
   std::string path = PlatformUserPath(kTempSampleName);
   if (!ExtractEntry(name, path.c_str())) return 1;
-  if (Sound.mixerRunning) Sound.slots[slot] = Sample_Load(path.c_str());
+  if (Sound.mixerRunning) Sound.slots[slot] = LoadedOrNone(Sample_Load(path.c_str()));
   return 1;
 }
 

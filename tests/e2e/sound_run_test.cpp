@@ -1,6 +1,7 @@
 // The game's sound as a player's headless run records it with --audio: the
 // menu tune from start-up in mode 2, silence in mode 1 (nothing plays an
-// effect yet), nothing at all in mode 0.
+// effect yet), nothing at all in mode 0; a player's pack of effects cut short
+// plays silently.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "run_process.h"
 #include "sound_fixtures.h"
+#include "sound/sound.h"
 #include "temp_folder.h"
 
 namespace {
@@ -140,5 +142,59 @@ TEST_F(SoundRun, AWindowPlaysWhatARecordingHolds) {
   ASSERT_GT(played.size(), 11025u / 2) << run.output;
   ASSERT_GE(expected.size(), played.size());
   EXPECT_TRUE(std::equal(played.begin(), played.end(), expected.begin()));
+}
+// A player's pack whose effects replace the game's own: a battle with them,
+// effects only, recorded. A WAV whose data chunk claims more bytes than the
+// file holds is an effect the mixer could not load: it stays silent, and the
+// game neither plays nor frees what was never loaded.
+class PackedEffects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(data.File("Graph"));
+    for (const char* file : {"dravlen1.idx", "dravlen1.dat", "dravlen2.idx", "dravlen2.dat", "dravlen3.idx",
+                             "dravlen3.dat"}) {
+      std::filesystem::copy_file(std::string(DRAVLENS_BUILD_DIR) + "/Graph/" + file,
+                                 data.File(std::string("Graph/") + file));
+    }
+    const int32_t settings[11] = {2, 1, 0, 70, 0, 2, 0, 0, 0, 0, 2};  // effects only, two people
+    home.Write("settings.dat", std::string(reinterpret_cast<const char*>(settings), sizeof settings));
+    // From the shop to a bazooka shot that bursts on the landscape.
+    home.Write("play.txt", "4 tap B\n10 tap B\n40 down START\n52 up START\n400 quit\n");
+  }
+  // Packs the game's own effects, each cut to `part` of its size, as the
+  // player's pack, and plays the battle; the recording's samples.
+  Bytes PlayWithEffects(double part) {
+    TempFolder effects;
+    std::vector<std::string> args = {DRAVLENS_PACK, "create", data.File("Graph/dravlen.idx")};
+    for (const char* name : kSoundEffectNames) {
+      const std::string whole = effects.File(std::string("whole-") + name);
+      ProcessResult extract = RunProcess({DRAVLENS_PACK, "extract", data.File("Graph/dravlen2.idx"), name, whole});
+      EXPECT_EQ(extract.exitCode, 0) << name << ": " << extract.output;
+      const std::string bytes = effects.Read(std::string("whole-") + name);
+      effects.Write(name, bytes.substr(0, static_cast<size_t>(static_cast<double>(bytes.size()) * part)));
+      args.push_back(effects.File(name));
+    }
+    ProcessResult pack = RunProcess(args);
+    EXPECT_EQ(pack.exitCode, 0) << pack.output;
+    ProcessResult run = RunProcess({DRAVLENS_GAME, "--headless", "--home", home.path, "--data", data.path,
+                                    "--audio", home.File("out.wav"), "--seed", "3", "--battle", "0", "--script",
+                                    home.File("play.txt")});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    Recording recording = ReadRecording(home.Read("out.wav"));
+    EXPECT_TRUE(recording.valid);
+    return recording.samples;
+  }
+  TempFolder data;
+  TempFolder home;
+};
+
+TEST_F(PackedEffects, EffectsCutShortAreSilentWhereWholeOnesSound) {
+  const Bytes whole = PlayWithEffects(1.0);
+  ASSERT_FALSE(HasFailure());
+  EXPECT_GT(SoundingSamples(whole, 0, whole.size()), 1000u);
+  const Bytes cut = PlayWithEffects(0.5);
+  ASSERT_FALSE(HasFailure());
+  EXPECT_GT(cut.size(), 0u);
+  EXPECT_EQ(SoundingSamples(cut, 0, cut.size()), 0u);
 }
 }  // namespace
