@@ -22,13 +22,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(file);
 
   LoadSettings();
-  // What the rest of the game relies on after loading.
-  if (GameSettings.aiLevel < 0 || GameSettings.aiLevel > 2) std::abort();
-  if (GameSettings.teamSizeIndex < 0 || GameSettings.teamSizeIndex > 4) std::abort();
-  if (MoneyForIndex(GameSettings.moneyIndex) < 0) std::abort();
-  if (GameSettings.viewRange < 0 || GameSettings.viewRange > 2) std::abort();
-  if (GameSettings.opponent < 0 || GameSettings.opponent > 1) std::abort();
-  if (GameSettings.windOn < 0 || GameSettings.windOn > 1) std::abort();
+  // What the rest of the game relies on after loading: every field as the
+  // game's own screens can leave it.
+  const GameSettingsRecord& s = GameSettings;
+  if (s.aiLevel < 0 || s.aiLevel > 2) std::abort();
+  if ((s.soundMode < 0 || s.soundMode > 2) && s.soundMode != kDefaultSoundMode) std::abort();
+  if (s.detail < kLeastDetail || s.detail > kMostDetail || s.detail % kDetailStep != 0) std::abort();
+  if (s.followProjectiles < 0 || s.followProjectiles > 1) std::abort();
+  if (s.viewRange < 0 || s.viewRange > 2) std::abort();
+  if (s.opponent < 0 || s.opponent > 1) std::abort();
+  if (s.teamSizeIndex < 0 || s.teamSizeIndex > 4) std::abort();
+  if (s.windOn < 0 || s.windOn > 1) std::abort();
+  if (MoneyForIndex(s.moneyIndex) < 0) std::abort();
+  // The reserved fields are the file's own bytes, whatever they hold.
   SaveSettings();
   PlatformShutdown();
   return 0;

@@ -14,6 +14,12 @@ namespace {
 int32_t Clamp(int32_t value, int32_t low, int32_t high) {
   return value < low ? low : value > high ? high : value;
 }
+
+// Every mode outside 0 ... 2 shows and plays as "Music", as the default 60
+// does until the player first changes it; any such value becomes that
+// default, so the pause menu's step (mode + 1) % 3 cannot overflow and a
+// file the game wrote itself comes back unchanged.
+int32_t RepairedSoundMode(int32_t mode) { return mode >= 0 && mode <= 2 ? mode : kDefaultSoundMode; }
 }  // namespace
 
 namespace {
@@ -39,7 +45,7 @@ int32_t MoneyForIndex(int32_t moneyIndex) {
 void SetDefaultSettings() {
   std::memset(&GameSettings, 0, sizeof GameSettings);
   GameSettings.aiLevel = 0;
-  GameSettings.soundMode = 60;
+  GameSettings.soundMode = kDefaultSoundMode;
   GameSettings.reserved1 = 30;
   GameSettings.detail = 70;
   GameSettings.followProjectiles = 0;
@@ -55,14 +61,20 @@ void SetDefaultSettings() {
 // modulo 3, so a level is kept in 0 ... 2. Team size and money have no
 // meaning outside 0 ... 4 and take the nearest end. A view range above 2
 // would carry the landscape's far limit past the renderer's tables, one
-// below 0 would leave no landscape at all. soundMode needs nothing: every
-// value outside 0 ... 2 already acts as 2.
+// below 0 would leave no landscape at all. Detail moves in steps of 5
+// within 5 ... 70, so it takes the nearest end and then the step below.
+// The two reserved fields are used by nothing and kept as they are.
 void RepairSettings(GameSettingsRecord* settings) {
   settings->aiLevel = Clamp(settings->aiLevel, 0, 2);
+  settings->soundMode = RepairedSoundMode(settings->soundMode);
+  settings->detail = Clamp(settings->detail, kLeastDetail, kMostDetail);
+  settings->detail -= (settings->detail - kLeastDetail) % kDetailStep;
   settings->teamSizeIndex = Clamp(settings->teamSizeIndex, 0, 4);
   settings->moneyIndex = Clamp(settings->moneyIndex, 0, 4);
   settings->viewRange = Clamp(settings->viewRange, 0, 2);
-  // The screen toggles these as 1 - v: any other value would stick.
+  // The screens toggle these as 1 - v: any other value would stick, or
+  // overflow.
+  settings->followProjectiles = Clamp(settings->followProjectiles, 0, 1);
   settings->opponent = Clamp(settings->opponent, 0, 1);
   settings->windOn = Clamp(settings->windOn, 0, 1);
 }

@@ -23,6 +23,16 @@ extern GameSettingsRecord GameSettings;
 
 constexpr const char* kSettingsFileName = "settings.dat";
 
+// The sound mode of a new player, shown and played as "Music" like every
+// mode outside 0 ... 2.
+constexpr int32_t kDefaultSoundMode = 60;
+
+// The battle's options tab moves `detail` by steps of kDetailStep within
+// kLeastDetail ... kMostDetail.
+constexpr int32_t kDetailStep = 5;
+constexpr int32_t kLeastDetail = 5;
+constexpr int32_t kMostDetail = 70;
+
 // Starting money of a money index; -1 for an index outside 0 ... 4, which
 // has no amount (callers then leave the money as it is).
 int32_t MoneyForIndex(int32_t moneyIndex);
@@ -32,5 +42,8 @@ void SetDefaultSettings();
 void LoadSettings();
 // Writes the 44 bytes; the old file is replaced only by a complete new one.
 void SaveSettings();
-// Brings values a damaged file may hold back into the ranges the game uses.
+// Brings values a damaged file or a script may hold back into the ranges the
+// game uses: every field then holds a value the game's own screens can give it
+// (soundMode 0 ... 2 or the default 60, detail a step of 5 ... 70, the
+// reserved fields anything).
 void RepairSettings(GameSettingsRecord* settings);

@@ -25,9 +25,6 @@
 
 namespace {
 constexpr int32_t kLastTab = static_cast<int32_t>(BattlePhase::OptionsTab);
-constexpr int32_t kDetailStep = 5;
-constexpr int32_t kLeastDetail = 5;
-constexpr int32_t kMostDetail = 70;
 
 Soldier& Current() { return BattleState.soldiers[BattleState.currentSoldier]; }
 

@@ -282,6 +282,26 @@ TEST_F(BattleRun, AScriptsSettingsRunTheGameAndLeaveTheFileAlone) {
   EXPECT_EQ(home.Read("settings.dat"), before);  // the player's own, untouched
 }
 
+// A script's settings at the ends of the number range: the game starts with
+// them repaired, and the options tab's toggle and the pause menu's sound item
+// step from there.
+TEST_F(BattleRun, AScriptsDamagedSettingsAreRepairedBeforeTheyAreStepped) {
+  Script s;
+  s.text << "settings 0 2147483647 0 -2147483648 -2147483648 2 0 0 0 0 2\n";
+  ShopAndStart(s, 2);
+  s.Line("state start.json");
+  s.Tap("B").Tap("B").Tap("B").Tap("START").Line("state follow.json");  // the options tab's toggle
+  s.Tap("C").Tap("DOWN").Tap("START").Line("state sound.json");       // the pause menu's sound item
+  ASSERT_NO_FATAL_FAILURE(Play(s));
+  const JsonValue start = State("start.json");
+  EXPECT_EQ(Int(start["settings"]["soundMode"]), 60);
+  EXPECT_EQ(Int(start["settings"]["detail"]), 5);
+  EXPECT_EQ(Int(start["settings"]["followProjectiles"]), 0);
+  EXPECT_EQ(Int(State("follow.json")["phase"]), 4);
+  EXPECT_EQ(Int(State("follow.json")["settings"]["followProjectiles"]), 1);
+  EXPECT_EQ(Int(State("sound.json")["settings"]["soundMode"]), 1);  // (60 + 1) % 3
+}
+
 TEST_F(BattleRun, TheShopIsWalkedByKeysForBothTeams) {
   Script s;
   s.Wait(2).Tap("DOWN", 6).Line("state page2.json");  // row 6, the second page's first: "Cluster X3"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/settings.h"
 #include "platform/platform.h"
@@ -72,39 +73,47 @@ TEST_F(SettingsFile, SaveThenLoadGivesTheSameRecord) {
   EXPECT_EQ(Fields(), saved);
 }
 
-TEST(SettingsRepair, DamagedValuesComeBackIntoRange) {
+// Each row damages one field of the defaults; the repair brings it back as
+// the game's screens can show and step it and leaves every other field be.
+TEST(SettingsRepair, EveryFieldComesBackIntoRangeAtBothEnds) {
+  enum Field { Ai, Sound, Reserved1, Detail, Follow, Range, Reserved2, Opponent, Team, Wind, Money };
   struct Case {
-    int32_t aiLevel, teamSizeIndex, moneyIndex, viewRange;
-    int32_t wantAi, wantTeam, wantMoney, wantRange;
-  };
-  const Case cases[] = {
-      {0, 0, 0, 0, 0, 0, 0, 0},        {2, 4, 4, 2, 2, 4, 4, 2},
-      {3, 5, 5, 3, 2, 4, 4, 2},        {-1, -1, -1, -1, 0, 0, 0, 0},
-      {INT32_MAX, INT32_MIN, 1000, INT32_MAX, 2, 0, 4, 2},
-  };
-  for (const Case& c : cases) {
-    GameSettingsRecord record = {};
-    record.aiLevel = c.aiLevel;
-    record.teamSizeIndex = c.teamSizeIndex;
-    record.moneyIndex = c.moneyIndex;
-    record.viewRange = c.viewRange;
-    record.soundMode = 60;
-    RepairSettings(&record);
-    EXPECT_EQ(record.aiLevel, c.wantAi);
-    EXPECT_EQ(record.teamSizeIndex, c.wantTeam);
-    EXPECT_EQ(record.moneyIndex, c.wantMoney);
-    EXPECT_EQ(record.viewRange, c.wantRange);
-    EXPECT_EQ(record.soundMode, 60);  // every odd mode already plays as 2
-  }
-  struct Toggle {
+    Field field;
     int32_t stored, repaired;
   };
-  for (const Toggle& t : {Toggle{0, 0}, Toggle{1, 1}, Toggle{7, 1}, Toggle{-3, 0}}) {
-    GameSettingsRecord record = {};
-    record.opponent = record.windOn = t.stored;
+  const Case cases[] = {
+      {Ai, 0, 0},           {Ai, 2, 2},           {Ai, -1, 0},          {Ai, 3, 2},
+      {Ai, INT32_MIN, 0},   {Ai, INT32_MAX, 2},   {Sound, 0, 0},        {Sound, 2, 2},
+      {Sound, 60, 60},      {Sound, -1, 60},      {Sound, 3, 60},       {Sound, INT32_MIN, 60},
+      {Sound, INT32_MAX, 60},                     {Reserved1, INT32_MIN, INT32_MIN},
+      {Reserved1, INT32_MAX, INT32_MAX},          {Detail, 5, 5},       {Detail, 70, 70},
+      {Detail, 4, 5},       {Detail, 71, 70},     {Detail, 69, 65},     {Detail, 11, 10},
+      {Detail, INT32_MIN, 5},                     {Detail, INT32_MAX, 70},
+      {Follow, 0, 0},       {Follow, 1, 1},       {Follow, -1, 0},      {Follow, 2, 1},
+      {Follow, INT32_MIN, 0},                     {Follow, INT32_MAX, 1},
+      {Range, 0, 0},        {Range, 2, 2},        {Range, -1, 0},       {Range, 3, 2},
+      {Range, INT32_MIN, 0},                      {Range, INT32_MAX, 2},
+      {Reserved2, INT32_MIN, INT32_MIN},          {Reserved2, INT32_MAX, INT32_MAX},
+      {Opponent, 0, 0},     {Opponent, 1, 1},     {Opponent, -3, 0},    {Opponent, 7, 1},
+      {Opponent, INT32_MIN, 0},                   {Opponent, INT32_MAX, 1},
+      {Team, 0, 0},         {Team, 4, 4},         {Team, -1, 0},        {Team, 5, 4},
+      {Team, INT32_MIN, 0}, {Team, INT32_MAX, 4}, {Wind, 0, 0},         {Wind, 1, 1},
+      {Wind, -3, 0},        {Wind, 7, 1},         {Wind, INT32_MIN, 0}, {Wind, INT32_MAX, 1},
+      {Money, 0, 0},        {Money, 4, 4},        {Money, -1, 0},       {Money, 5, 4},
+      {Money, 1000, 4},     {Money, INT32_MIN, 0},
+  };
+  for (const Case& c : cases) {
+    int32_t fields[11];
+    std::memcpy(fields, kDefaults.data(), sizeof fields);
+    fields[c.field] = c.stored;
+    GameSettingsRecord record;
+    std::memcpy(&record, fields, sizeof record);
     RepairSettings(&record);
-    EXPECT_EQ(record.opponent, t.repaired) << t.stored;
-    EXPECT_EQ(record.windOn, t.repaired) << t.stored;
+    std::vector<int32_t> want = kDefaults;
+    want[c.field] = c.repaired;
+    std::vector<int32_t> got(11);
+    std::memcpy(got.data(), &record, sizeof record);
+    EXPECT_EQ(got, want) << "field " << c.field << " stored as " << c.stored;
   }
 }
 
