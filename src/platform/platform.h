@@ -173,6 +173,11 @@ uint64_t PlatformAvailableMemory();
 // -1: the lock could not be made at all.
 int PlatformTakeInstanceLock();
 void PlatformReleaseInstanceLock();
+// Removes what replacing the user-folder file `name` left behind when a copy
+// was killed in mid-write: regular files named `name` + ".new-" + six letters
+// or digits, as PlatformCreateReplacing names them; nothing else, and nothing
+// unless this copy holds the instance lock (another's write may be under way).
+void PlatformRemoveStaleReplacements(const char* name);
 
 enum class PlatformAudioOutput : int { Device, None, WavFile };
 // While quiet (and --verbose was not given), what the libraries below the

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/file.h>
@@ -148,6 +149,37 @@ void PlatformReleaseInstanceLock() {
   flock(gLockFd, LOCK_UN);
   close(gLockFd);
   gLockFd = -1;
+}
+
+namespace {
+// `entry` is `name` + ".new-" and the six letters or digits mkostemp puts in.
+bool IsReplacementOf(const char* entry, const std::string& name) {
+  const std::string prefix = name + ".new-";
+  if (std::strncmp(entry, prefix.c_str(), prefix.size()) != 0) return false;
+  const char* tail = entry + prefix.size();
+  if (std::strlen(tail) != 6) return false;
+  for (; *tail; ++tail) {
+    const char c = *tail;
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+}  // namespace
+
+// A link or folder of the same name is left alone: unlinkat takes only the
+// name, so even a file swapped for a link meanwhile loses just the link.
+void PlatformRemoveStaleReplacements(const char* name) {
+  if (gLockFd < 0) return;
+  DIR* folder = opendir(UserFolderName().c_str());
+  if (!folder) return;
+  const int fd = dirfd(folder);
+  while (const dirent* entry = readdir(folder)) {
+    struct stat info;
+    if (!IsReplacementOf(entry->d_name, name)) continue;
+    if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+    unlinkat(fd, entry->d_name, 0);
+  }
+  closedir(folder);
 }
 
 void PlatformQuietLibraries(bool quiet) {

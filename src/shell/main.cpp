@@ -2,9 +2,11 @@
 #include <cstdio>
 #include <string>
 
+#include "battle/save_game.h"
 #include "core/display.h"
 #include "core/frame_clock.h"
 #include "core/screen_id.h"
+#include "core/settings.h"
 #include "platform/platform.h"
 #include "shell/command_line.h"
 #include "shell/frame_loop.h"
@@ -25,6 +27,9 @@ int RunGame(const PlatformOptions& options, const GameOptions& game) {
     PlatformShutdown();
     return 1;
   }
+  // Holding the lock, this copy alone writes here: a replacement still
+  // lying about is one a killed copy never finished.
+  for (const char* name : {kSettingsFileName, kSaveGameFileName}) PlatformRemoveStaleReplacements(name);
   if (!OpenGameWindow()) {
     PlatformReleaseInstanceLock();
     PlatformShutdown();
