@@ -29,18 +29,40 @@ PlatformFile* Wrap(int fd) {
 }
 }  // namespace
 
-PlatformFile* PlatformOpenRead(const char* path) {
-  return Wrap(open(path, O_RDONLY | O_CLOEXEC));
+namespace {
+// Opens for reading without waiting: a FIFO or a device where a file should
+// be would hold the game until something wrote to it. Anything but a
+// regular file is refused, as missing, and said once.
+int OpenRegular(const char* path, int flags) {
+  const int fd = open(path, flags | O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::fprintf(stderr, "dravlens: %s is not a plain file; it is left alone\n", path);
+    close(fd);
+    return -1;
+  }
+  const int status = fcntl(fd, F_GETFL);
+  if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
+}  // namespace
 
-// Asked with the ids open would use, not the real ones.
-bool PlatformCanRead(const char* path) { return faccessat(AT_FDCWD, path, R_OK, AT_EACCESS) == 0; }
+PlatformFile* PlatformOpenRead(const char* path) { return Wrap(OpenRegular(path, 0)); }
+
+// Asked with the ids open would use, not the real ones; only a regular file
+// is one PlatformOpenRead opens.
+bool PlatformCanRead(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISREG(info.st_mode) && faccessat(AT_FDCWD, path, R_OK, AT_EACCESS) == 0;
+}
 
 // A link planted where the file should be is not followed: creating through
 // it would make a file wherever it points.
-PlatformFile* PlatformOpenReadCreate(const char* path) {
-  return Wrap(open(path, O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-}
+PlatformFile* PlatformOpenReadCreate(const char* path) { return Wrap(OpenRegular(path, O_CREAT | O_NOFOLLOW)); }
 
 PlatformFile* PlatformCreateWrite(const char* path) {
   return Wrap(open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));

@@ -139,6 +139,9 @@ std::string PlatformUserPath(const char* name);
 std::string PlatformUserLookupPath(const char* name);
 
 struct PlatformFile;
+// The two openers for reading take regular files only: anything else (a
+// FIFO, a device, a folder) is refused as if missing, with a line on stderr,
+// and never waited on.
 PlatformFile* PlatformOpenRead(const char* path);          // existing files only
 // Whether PlatformOpenRead would open `path`, asked without opening it (a
 // look a frame costs half as much).

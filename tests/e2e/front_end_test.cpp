@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "battle/save_game.h"
 #include "png_read.h"
 #include "run_process.h"
@@ -41,7 +43,8 @@ class FrontEnd : public ::testing::Test {
     std::vector<std::string> args = {DRAVLENS_GAME, "--headless", "--home", home.path, "--seed", "5",
                                      "--script", home.File("play.txt")};
     args.insert(args.end(), extra.begin(), extra.end());
-    return RunProcess(args);
+    // A run that waits on something never ends by itself: it is cut off.
+    return RunProcess(args, "timeout -s KILL 120");
   }
   std::string ShotLine(const std::string& name) const { return "shot " + home.File(name); }
   // The picture a `shot` line wrote; black when it is missing (and the test fails).
@@ -131,19 +134,23 @@ TEST_F(FrontEnd, TheSplashLastsTwoHundredSixtyFramesAndTheIntroItsSlides) {
 TEST_F(FrontEnd, ResumeGameIsReachableOnlyWithASaveAndOnlyAGoodOneStartsTheBattle) {
   struct Case {
     const char* name;
-    int save;  // 0 none, 1 damaged, 2 good
+    int save;  // 0 none, 1 damaged, 2 good, 3 a FIFO of that name
     const char* after;
   };
   const Case cases[] = {
       {"no save: Down skips to ABOUT", 0, "About"},
       {"a damaged save: the menu stays", 1, "MainMenu"},
       {"a good save: the battle", 2, "Battle"},
+      {"a FIFO, not a save: Down skips to ABOUT", 3, "About"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove(home.File("savegame.dat").c_str());
-    if (c.save) WriteSave(c.save == 2);
-    const long menu = c.save ? kFirstMenuFrameWithSave : kFirstMenuFrame;
+    if (c.save == 3) {
+      ASSERT_EQ(mkfifo(home.File("savegame.dat").c_str(), 0600), 0);
+    }
+    if (c.save == 1 || c.save == 2) WriteSave(c.save == 2);
+    const long menu = c.save == 1 || c.save == 2 ? kFirstMenuFrameWithSave : kFirstMenuFrame;
     Script script;
     script.At(menu, "expect MainMenu")
         .At(menu + 2, "tap DOWN")

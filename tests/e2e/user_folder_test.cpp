@@ -1,6 +1,6 @@
-// The player's folder as the real game finds it after trouble: half-written
-// replacements left by a copy that was killed, and things that are not files
-// where the game's files belong.
+// The player's folder (and the data folder) as the real game finds them after
+// trouble: half-written replacements left by a copy that was killed, and
+// FIFOs where the game's files belong.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "run_process.h"
@@ -60,6 +61,31 @@ TEST_F(UserFolder, ASecondCopyLeavesTheRunningCopysReplacementsAlone) {
   close(lock);
   EXPECT_NE(run.output.find("already running"), std::string::npos) << run.output;
   for (const char* name : kStale) EXPECT_TRUE(home.Exists(name)) << name;
+}
+
+// A FIFO where the settings or the player's pack should be is refused, named,
+// and the game runs on without it instead of waiting for a writer.
+TEST_F(UserFolder, AFifoWhereAFileShouldBeIsRefusedNotWaitedOn) {
+  struct Case {
+    bool inData;  // else in the user folder
+    const char* name;
+  };
+  for (const Case& c : {Case{false, "settings.dat"}, Case{true, "Graph/dravlen.idx"}}) {
+    SCOPED_TRACE(c.name);
+    TempFolder own, data;
+    std::filesystem::create_directories(data.File("Graph"));
+    for (const char* file : {"dravlen1.idx", "dravlen1.dat", "dravlen2.idx", "dravlen2.dat", "dravlen3.idx",
+                             "dravlen3.dat"}) {
+      std::filesystem::copy_file(std::string(DRAVLENS_BUILD_DIR) + "/Graph/" + file,
+                                 data.File(std::string("Graph/") + file));
+    }
+    const std::string fifo = (c.inData ? data : own).File(c.name);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ProcessResult run = RunProcess(
+        {DRAVLENS_GAME, "--headless", "--home", own.path, "--data", data.path, "--frames", "5"}, "timeout -s KILL 30");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(fifo + " is not a plain file"), std::string::npos) << run.output;
+  }
 }
 
 }  // namespace
