@@ -71,6 +71,8 @@ PlatformFile* PlatformCreateWrite(const char* path) {
 namespace {
 // The new file is made under a fresh name of its own (never one that exists,
 // so never through a planted link) and renamed over `path` when complete.
+// PlatformRemoveStaleReplacements knows these names by their ".new-" and six
+// letters or digits.
 PlatformFile* CreateBeside(const char* path, bool durable) {
   std::string temp = std::string(path) + ".new-XXXXXX";
   PlatformFile* file = Wrap(mkostemp(temp.data(), O_CLOEXEC));

@@ -104,10 +104,10 @@ void ReleaseSlot(int32_t slot) {
 }
 
 // libmikmod hands back a sample even when the mixer holds no data for it: a
-// WAV cut short of what its data chunk claims gets handle -1, an empty one
-// keeps handle 0, another sample's. Playing or freeing either reaches past
-// the mixer's table, so such a sample is let go here, only its own record
-// freed, and the effect is missing (silent).
+// WAV cut short of what its data chunk claims gets handle -1, which playing
+// or freeing takes from before the mixer's table; an empty one keeps handle
+// 0, another effect's, whose data freeing it would free. Such a sample is let
+// go here, only its own record freed, and the effect is missing (silent).
 SAMPLE* LoadedOrNone(SAMPLE* sample) {
   if (!sample || (sample->handle >= 0 && sample->length > 0)) return sample;
   MikMod_free(sample);
