@@ -45,4 +45,5 @@ uint32_t HeadlessTicks();
 void HeadlessWaitFrame(uint32_t mark, uint32_t minMillis);
 void HeadlessSleep(uint32_t millis);
 bool HeadlessScriptSeed(uint32_t* seed);
+bool HeadlessWriteScriptFile(const std::string& name, const void* bytes, size_t size);
 bool HeadlessScriptSettings(int32_t values[kScriptSettingsCount]);

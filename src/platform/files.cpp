@@ -153,9 +153,45 @@ int PlatformClose(PlatformFile* file) {
   return ok;
 }
 
-bool PlatformWriteWholeFile(const char* path, const void* bytes, size_t size) {
-  PlatformFile* file = PlatformCreateWrite(path);
+namespace {
+bool WriteWhole(PlatformFile* file, const void* bytes, size_t size) {
   if (!file) return false;
   const bool written = PlatformWrite(file, bytes, size) == size;
   return PlatformClose(file) && written;
+}
+
+// The folder `name` leads through, opened from `folder` one folder at a time,
+// never through a link; -1 when one is missing or a link. `*file` is the last
+// part of `name`.
+int OpenFoldersOnTheWay(const char* folder, const std::string& name, std::string* file) {
+  int at = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  size_t start = 0;
+  for (size_t slash; at >= 0 && (slash = name.find('/', start)) != std::string::npos; start = slash + 1) {
+    const std::string part = name.substr(start, slash - start);
+    const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    const int next = part == "." || part == ".." ? -1 : openat(at, part.c_str(), flags);
+    close(at);
+    at = next;
+  }
+  *file = name.substr(start);
+  return at;
+}
+}  // namespace
+
+bool PlatformWriteWholeFile(const char* path, const void* bytes, size_t size) {
+  return WriteWhole(PlatformCreateWrite(path), bytes, size);
+}
+
+// Made as the user's own files are (their umask says who else may read them):
+// pictures and reports to look at and to pass on.
+bool PlatformWriteWholeFileInside(const char* folder, const char* name, const void* bytes, size_t size) {
+  std::string file;
+  const int at = OpenFoldersOnTheWay(folder, name, &file);
+  if (at < 0) return false;
+  int fd = -1;
+  if (file != "." && file != ".." && (unlinkat(at, file.c_str(), 0) == 0 || errno == ENOENT)) {
+    fd = openat(at, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  }
+  close(at);
+  return WriteWhole(Wrap(fd), bytes, size);
 }

@@ -51,6 +51,10 @@ int PlatformInit(const PlatformOptions& options) {
 
 int PlatformRunFaults() { return gHeadless ? HeadlessRunFaults() : 0; }
 
+bool PlatformWriteScriptFile(const std::string& name, const void* bytes, size_t size) {
+  return gHeadless && HeadlessWriteScriptFile(name, bytes, size);
+}
+
 void PlatformShutdown() {
   if (!gStarted) return;
   if (gHeadless) HeadlessShutdown(); else SdlShutdown();

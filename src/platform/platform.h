@@ -35,6 +35,7 @@ struct PlatformOptions {
   std::string homeDir;     // empty: $XDG_DATA_HOME/dravlens or ~/.local/share/dravlens
   std::string recordPath;  // desktop: write a recording here
   std::string scriptPath;  // headless: read key events and commands from here
+  std::string outDir;      // headless: where the script's files go; empty: the script's own folder
   std::vector<std::string> screenNames;  // headless: the screens a script's `expect` may name
   std::string audioPath;   // headless: mix all sound into this WAV file
   long frames = -1;        // headless: stop after this many frames; -1 never
@@ -50,10 +51,14 @@ struct PlatformOptions {
 int PlatformInit(const PlatformOptions& options);
 void PlatformShutdown();
 bool PlatformIsHeadless();
-// How many things a headless run was asked for and could not do (a shot that
-// could not be written, or one past the frame --frames stops at), each said
-// on stderr once; 0 in a window.
+// How many things a headless run was asked for and could not do (a shot,
+// state or terrain file that could not be written, or a shot past the frame
+// --frames stops at), each said on stderr once; 0 in a window.
 int PlatformRunFaults();
+// Writes a file a script's line named (a State or Terrain event's `path`)
+// into the script's output folder; a file that cannot be written is said on
+// stderr and counts among the run's faults. False then, and in a window.
+bool PlatformWriteScriptFile(const std::string& name, const void* bytes, size_t size);
 
 // ---- display -------------------------------------------------------------
 // Opens the window for the 176 x 220 picture (headless: nothing to open).
@@ -87,7 +92,7 @@ struct PlatformEvent {
   GameKey key = GameKey::Up;
   std::string screenName;  // Expect only
   long frame = 0;          // Expect only: the frame that asked
-  std::string path;        // State and Terrain: the file to write
+  std::string path;        // State and Terrain: the file to write (see PlatformWriteScriptFile)
 };
 
 // The frame loop is about to run its next frame (frame 0 is the first screen
@@ -168,6 +173,12 @@ int PlatformSeek(PlatformFile* file, uint64_t position);   // from the start; 1/
 int PlatformClose(PlatformFile* file);
 // A new file at `path` holding `size` bytes; false when any step failed.
 bool PlatformWriteWholeFile(const char* path, const void* bytes, size_t size);
+// A new file `name` inside the folder `folder`, `name` a path of folders
+// that exist below it (no "." or ".."). Each folder on the way is opened
+// without following a link, and whatever stands at the name (a link, a hard
+// link to a file elsewhere) is removed before the file is made anew, so
+// nothing planted on the way is written through. Then as PlatformWriteWholeFile.
+bool PlatformWriteWholeFileInside(const char* folder, const char* name, const void* bytes, size_t size);
 
 // ---- memory, instance, audio ---------------------------------------------
 // Available physical memory in bytes (headless: --free-memory when given).
@@ -208,3 +219,5 @@ void PlatformCloseAudioQueue();
 // ---- pictures ------------------------------------------------------------
 // Writes an RGB565 picture as a PNG, each pixel enlarged to scale x scale.
 int WritePng565(const char* path, const uint16_t* pixels, int width, int height, int scale);
+// The same PNG into `bytes` (replacing what they held); 1/0.
+int EncodePng565(const uint16_t* pixels, int width, int height, int scale, std::vector<uint8_t>* bytes);

@@ -6,25 +6,31 @@
 
 #include "platform/platform.h"
 
-int WritePng565(const char* path, const uint16_t* pixels, int width, int height, int scale) {
-  if (!path || !pixels || width <= 0 || height <= 0 || scale <= 0) return 0;
-  FILE* out = std::fopen(path, "wb");
-  if (!out) return 0;
+namespace {
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+}  // namespace
+
+int EncodePng565(const uint16_t* pixels, int width, int height, int scale, std::vector<uint8_t>* bytes) {
+  if (!pixels || width <= 0 || height <= 0 || scale <= 0 || !bytes) return 0;
+  bytes->clear();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    std::fclose(out);
     return 0;
   }
   const int outWidth = width * scale;
   std::vector<png_byte> row(static_cast<size_t>(outWidth) * 3);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(out);
     return 0;
   }
-  png_init_io(png, out);
+  png_set_write_fn(png, bytes, AppendBytes, NoFlush);
   png_set_IHDR(png, info, outWidth, height * scale, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -41,5 +47,14 @@ int WritePng565(const char* path, const uint16_t* pixels, int width, int height,
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(out) == 0 ? 1 : 0;
+  return 1;
+}
+
+int WritePng565(const char* path, const uint16_t* pixels, int width, int height, int scale) {
+  std::vector<uint8_t> bytes;
+  if (!path || !EncodePng565(pixels, width, height, scale, &bytes)) return 0;
+  FILE* out = std::fopen(path, "wb");
+  if (!out) return 0;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  return std::fclose(out) == 0 && written ? 1 : 0;
 }

@@ -21,6 +21,8 @@ const char kUsage[] =
     "  --record FILE    write a recording of this session, replayable with --headless --script\n"
     "  --headless       no window, no audio device, virtual clock\n"
     "  --script FILE    (headless) key events and commands by frame\n"
+    "  --out DIR        (headless) the folder the script's shot, state and terrain lines write\n"
+    "                   into (default: the script's own folder); they name files inside it\n"
     "  --frames N       (headless) stop after N frames, as if the window closed\n"
     "  --shot N FILE    (headless) write the picture presented at the start of frame N as PNG;\n"
     "                   repeatable\n"
@@ -117,6 +119,7 @@ bool ReadData(Reader& in, const Target& to) { return ReadText(in, &to.options->d
 bool ReadHome(Reader& in, const Target& to) { return ReadText(in, &to.options->homeDir, true); }
 bool ReadRecord(Reader& in, const Target& to) { return ReadText(in, &to.options->recordPath, false); }
 bool ReadScript(Reader& in, const Target& to) { return ReadText(in, &to.options->scriptPath, false); }
+bool ReadOut(Reader& in, const Target& to) { return ReadText(in, &to.options->outDir, true); }
 bool ReadAudio(Reader& in, const Target& to) { return ReadText(in, &to.options->audioPath, false); }
 
 bool ReadScale(Reader& in, const Target& to) {
@@ -173,6 +176,7 @@ const OptionEntry kOptions[] = {
     {"--mute", nullptr, false, ReadMute},      {"--verbose", nullptr, false, ReadVerbose},
     {"--data", nullptr, true, ReadData},       {"--home", nullptr, true, ReadHome},
     {"--record", nullptr, true, ReadRecord},   {"--script", nullptr, true, ReadScript},
+    {"--out", nullptr, true, ReadOut},
     {"--audio", nullptr, true, ReadAudio},     {"--scale", nullptr, true, ReadScale},
     {"--frames", nullptr, true, ReadFrames},   {"--seed", nullptr, true, ReadSeed},
     {"--free-memory", nullptr, true, ReadFreeMemory}, {"--battle", nullptr, true, ReadBattle},
@@ -204,6 +208,7 @@ bool ParseOption(Reader& in, const Target& to) {
 // Options that mean something only with or without --headless.
 bool CheckCombination(const PlatformOptions& options, std::string* error) {
   const char* headlessOnly = !options.scriptPath.empty() ? "--script"
+                             : !options.outDir.empty()  ? "--out"
                              : options.frames >= 0      ? "--frames"
                              : !options.shots.empty()   ? "--shot"
                              : !options.audioPath.empty() ? "--audio"

@@ -1,6 +1,5 @@
 #include "shell/reports.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "battle/battle_json.h"
@@ -75,13 +74,11 @@ std::string StateReport() {
 }
 
 void WriteScriptReport(PlatformEventType what, const std::string& path) {
-  bool written = false;
   if (what == PlatformEventType::State) {
     const std::string json = StateReport() + "\n";
-    written = PlatformWriteWholeFile(path.c_str(), json.data(), json.size());
+    PlatformWriteScriptFile(path, json.data(), json.size());
   } else {
     const std::vector<uint8_t> bytes = TerrainFileBytes();
-    written = PlatformWriteWholeFile(path.c_str(), bytes.data(), bytes.size());
+    PlatformWriteScriptFile(path, bytes.data(), bytes.size());
   }
-  if (!written) std::fprintf(stderr, "dravlens: cannot write %s\n", path.c_str());
 }

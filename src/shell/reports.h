@@ -13,6 +13,7 @@
 // "minimapPulse" and "music", the tune last asked for (-1 none).
 std::string StateReport();
 
-// Writes the report `what` (State or Terrain) into `path`; a file that cannot
-// be written is said on stderr.
+// Writes the report `what` (State or Terrain) into the script's file `path`
+// (PlatformWriteScriptFile: inside the script's output folder; a file that
+// cannot be written is said on stderr and fails the run).
 void WriteScriptReport(PlatformEventType what, const std::string& path);

@@ -46,7 +46,8 @@ class FrontEnd : public ::testing::Test {
     // A run that waits on something never ends by itself: it is cut off.
     return RunProcess(args, "timeout -s KILL 120");
   }
-  std::string ShotLine(const std::string& name) const { return "shot " + home.File(name); }
+  // The picture lands beside the script, in the home folder.
+  std::string ShotLine(const std::string& name) const { return "shot " + name; }
   // The picture a `shot` line wrote; black when it is missing (and the test fails).
   RgbImage Shot(const std::string& name) {
     RgbImage image;

@@ -60,7 +60,7 @@ TEST_F(HeadlessRun, ScriptShotsAndExpectations) {
              "seed 7\n"
              "0 expect Splash\n"
              "3 tap START\n"
-             "5 shot " + home.File("s.png") + "\n"
+             "5 shot s.png\n"
              "8 expect Splash\n"
              "10 quit\n");
   ProcessResult run = Game({"--script", home.File("play.txt")});
@@ -77,12 +77,56 @@ TEST_F(HeadlessRun, AFailedExpectationExitsThree) {
 }
 
 TEST_F(HeadlessRun, AMalformedScriptStopsBeforeTheRunNamingTheLine) {
-  home.Write("play.txt", "0 tap START\n1 push START\n2 shot " + home.File("never.png") + "\n");
+  home.Write("play.txt", "0 tap START\n1 push START\n2 shot never.png\n");
   ProcessResult run = Game({"--script", home.File("play.txt")});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("line 2"), std::string::npos) << run.output;
   EXPECT_FALSE(home.Exists("never.png"));
   EXPECT_FALSE(home.Exists("settings.dat"));  // the game never started
+}
+
+// A script or recording from someone else: its files stay inside its folder
+// (or --out), and nothing planted there is written through.
+TEST_F(HeadlessRun, AScriptWritesOnlyInsideItsOutputFolder) {
+  TempFolder elsewhere;
+  const std::string victim = elsewhere.File("victim");
+  const std::string away = "../" + std::filesystem::path(elsewhere.path).parent_path().filename().string();
+  ASSERT_EQ(symlink(victim.c_str(), home.File("planted.json").c_str()), 0);
+  ASSERT_EQ(symlink(elsewhere.path.c_str(), home.File("away").c_str()), 0);
+  const struct {
+    std::string line;
+    int exitCode;
+  } cases[] = {
+      {"state " + victim, 2},
+      {"terrain " + away + "/victim", 2},
+      {"shot away/victim", 2},
+      {"state planted.json", 2},
+      {"state hard.json", 0},  // a hard link to the file outside: replaced, not written through
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    elsewhere.Write("victim", "victim");
+    std::filesystem::remove(home.File("hard.json"));
+    ASSERT_EQ(link(victim.c_str(), home.File("hard.json").c_str()), 0);
+    home.Write("play.txt", "0 expect Splash\n5 " + c.line + "\n6 quit\n");
+    ProcessResult run = Game({"--script", home.File("play.txt")});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_EQ(elsewhere.Read("victim"), "victim");
+    if (c.exitCode == 2) {
+      EXPECT_NE(run.output.find("line 2"), std::string::npos) << run.output;
+      EXPECT_FALSE(home.Exists("settings.dat"));  // refused before the game started
+    }
+  }
+  EXPECT_EQ(home.Read("hard.json").rfind("{", 0), 0u);
+  // --out names another folder; --shot stays the user's own choice.
+  home.Write("play.txt", "5 state report.json\n6 quit\n");
+  ProcessResult out = Game({"--script", home.File("play.txt"), "--out", elsewhere.path, "--shot", "4",
+                            elsewhere.File("mine.png")});
+  EXPECT_EQ(out.exitCode, 0) << out.output;
+  EXPECT_TRUE(elsewhere.Exists("report.json"));
+  EXPECT_TRUE(elsewhere.Exists("mine.png"));
+  EXPECT_FALSE(home.Exists("report.json"));
+  EXPECT_EQ(Game({"--script", home.File("play.txt"), "--out", home.File("missing")}).exitCode, 2);
 }
 
 TEST_F(HeadlessRun, ShotsThatCannotBeMadeFailTheRun) {
@@ -175,7 +219,7 @@ TEST_F(HeadlessRun, LinksPlantedInTheUserFolderAreNeverWrittenThrough) {
 TEST_F(HeadlessRun, TheSameScriptTwiceGivesTheSameFrames) {
   std::string pictures[2];
   for (int run = 0; run < 2; ++run) {
-    std::string shot = home.File("run" + std::to_string(run) + ".png");
+    std::string shot = "run" + std::to_string(run) + ".png";
     home.Write("play.txt", "2 down LEFT\n12 shot " + shot + "\n14 up LEFT\n40 quit\n");
     ASSERT_EQ(Game({"--script", home.File("play.txt")}).exitCode, 0);
     pictures[run] = home.Read("run" + std::to_string(run) + ".png");

@@ -123,9 +123,10 @@ class MapSelectRun : public ::testing::Test {
   ProcessResult Play(const Script& script) {
     home.Write("play.txt", script.text.str());
     return RunProcess({DRAVLENS_GAME, "--headless", "--home", home.path, "--data", home.File("data"), "--seed",
-                       "5", "--script", home.File("play.txt")});
+                       "5", "--script", home.File("play.txt"), "--out", shots});
   }
-  void Shot(Script* script, const std::string& name) { script->Line("shot " + shots + name + ".png"); }
+  // Shots go to `shots`, the run's output folder.
+  void Shot(Script* script, const std::string& name) { script->Line("shot " + name + ".png"); }
   RgbImage Picture(const std::string& name) {
     RgbImage image;
     if (!ReadPng(shots + name + ".png", &image)) {
@@ -176,7 +177,7 @@ TEST_F(MapSelectRun, PagesAcrossBothLibrariesAndDoneOpensTheShop) {
   s.Line("tap B");
   s.At(s.frame + 1, "expect MapSelect");  // Done runs in the frame after the key
   s.At(s.frame + 1, "expect Shop");
-  s.Line("shot " + shots + "generating.png");  // what the Done frame drew
+  s.Line("shot generating.png");  // what the Done frame drew
   s.At(s.frame + 2, "quit");
   ProcessResult run = Play(s);
   ASSERT_EQ(run.exitCode, 0) << run.output;

@@ -16,8 +16,8 @@ CommandLineResult Parse(std::vector<const char*> args, PlatformOptions* options,
 TEST(CommandLine, EveryOptionIsRead) {
   PlatformOptions options;
   std::string error;
-  ASSERT_EQ(Parse({"--headless", "--data", "/d", "--home", "/h", "--script", "s.txt", "--frames", "60",
-                   "--shot", "30", "a.png", "--shot", "40", "b.png", "--audio", "o.wav", "--seed", "4294967295",
+  ASSERT_EQ(Parse({"--headless", "--data", "/d", "--home", "/h", "--script", "s.txt", "--out", "o", "--frames",
+                   "60", "--shot", "30", "a.png", "--shot", "40", "b.png", "--audio", "o.wav", "--seed", "4294967295",
                    "--free-memory", "3799999", "--mute", "--scale", "3", "--fullscreen"},
                   &options, &error),
             CommandLineResult::Run)
@@ -26,6 +26,7 @@ TEST(CommandLine, EveryOptionIsRead) {
   EXPECT_EQ(options.dataDir, "/d");
   EXPECT_EQ(options.homeDir, "/h");
   EXPECT_EQ(options.scriptPath, "s.txt");
+  EXPECT_EQ(options.outDir, "o");
   EXPECT_EQ(options.frames, 60);
   ASSERT_EQ(options.shots.size(), 2u);
   EXPECT_EQ(options.shots[1].first, 40);
@@ -105,7 +106,7 @@ TEST(CommandLine, HelpAndVersion) {
   }
   // The usage names every option.
   for (const char* option : {"--data", "--home", "--scale", "--fullscreen", "--mute", "--record", "--headless",
-                             "--script", "--frames", "--shot", "--audio", "--seed", "--free-memory", "--battle", "--verbose", "--help",
+                             "--script", "--out", "--frames", "--shot", "--audio", "--seed", "--free-memory", "--battle", "--verbose", "--help",
                              "--version", "-h", "-V", "keys.conf"}) {
     EXPECT_NE(std::string(UsageText()).find(option), std::string::npos) << option;
   }
@@ -146,6 +147,8 @@ TEST(CommandLine, BadLinesAreErrors) {
       {"--headless", "--seed", "4294967296"},
       {"--headless", "--free-memory", ""},
       {"--script", "s.txt"},            // headless only
+      {"--out", "o"},                   // headless only
+      {"--headless", "--out", ""},
       {"--frames", "5"},                // headless only
       {"--headless", "--record", "r"},  // window only
       {"--data"},

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/headless/output_names.h"
 #include "platform/headless/script.h"
+#include "temp_folder.h"
 
 namespace {
 // The screens the game would hand over; the parser knows none of its own.
@@ -119,5 +124,94 @@ TEST(ScriptParser, BareMsTakesTheFrameOfTheLineBefore) {
   ASSERT_EQ(script.commands.size(), 3u);
   EXPECT_EQ(script.commands[1].action, ScriptAction::Ms);
   EXPECT_EQ(script.commands[1].frame, 8);
+}
+}  // namespace
+
+namespace {
+// The output folder `out` inside a folder of its own, beside `out-b` and a
+// file outside; `sub` a folder in it, `inlink` a link to it, `outlink` and
+// `filelink` links leading out.
+struct OutputFolders {
+  TempFolder root;
+  std::string out;
+  OutputFolders() {
+    std::filesystem::create_directories(root.File("out/sub"));
+    std::filesystem::create_directories(root.File("out-b"));
+    root.Write("victim", "victim");
+    std::filesystem::create_directory_symlink(root.File("out-b"), root.File("out/outlink"));
+    std::filesystem::create_directory_symlink("sub", root.File("out/inlink"));
+    std::filesystem::create_symlink(root.File("victim"), root.File("out/filelink"));
+    std::filesystem::create_symlink("sub/x", root.File("out/innerlink"));
+    RealOutputFolder(root.File("out"), &out);
+  }
+};
+
+TEST(ScriptFiles, OnlyNamesInsideTheOutputFolderAreTaken) {
+  OutputFolders folders;
+  ASSERT_FALSE(folders.out.empty());
+  const struct {
+    const char* name;
+    const char* inside;  // nullptr: refused
+  } cases[] = {
+      {"x.png", "x.png"},
+      {"sub/x.png", "sub/x.png"},
+      {"sub/../x.png", "x.png"},
+      {"./sub/./x.png", "sub/x.png"},
+      {"inlink/x.png", "sub/x.png"},  // a link to a folder inside: its real folder
+      {"sub//x.png", "sub/x.png"},
+      {"/tmp/x.png", nullptr},
+      {"../x.png", nullptr},
+      {"sub/../../x.png", nullptr},
+      {"../out-b/x.png", nullptr},  // "out-b" begins with "out" but lies beside it
+      {"outlink/x.png", nullptr},   // a folder link leading out
+      {"filelink", nullptr},        // a file link leading out
+      {"innerlink", nullptr},       // any link: never written through
+      {"missing/x.png", nullptr},   // folders are not made
+      {"filelink/x.png", nullptr},
+      {"sub/", nullptr},
+      {".", nullptr},
+      {"sub/..", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::string inside, why;
+    const bool taken = ResolveOutputName(folders.out, c.name, &inside, &why);
+    EXPECT_EQ(taken, c.inside != nullptr) << c.name << ": " << why;
+    if (taken && c.inside) {
+      EXPECT_EQ(inside, c.inside) << c.name;
+    } else {
+      EXPECT_NE(why.find(c.name), std::string::npos) << c.name << ": " << why;
+    }
+  }
+}
+
+TEST(ScriptFiles, AFileWrittenInsideIsMadeAnewNotWrittenThroughALink) {
+  OutputFolders folders;
+  ASSERT_FALSE(folders.out.empty());
+  // Links planted after the names were checked: at the name, on the way, and
+  // a hard link to a file outside.
+  ASSERT_TRUE(PlatformWriteWholeFileInside(folders.out.c_str(), "filelink", "new", 3));
+  EXPECT_FALSE(std::filesystem::is_symlink(folders.root.File("out/filelink")));
+  EXPECT_EQ(folders.root.Read("out/filelink"), "new");
+  EXPECT_FALSE(PlatformWriteWholeFileInside(folders.out.c_str(), "outlink/x", "new", 3));
+  EXPECT_FALSE(folders.root.Exists("out-b/x"));
+  ASSERT_EQ(link(folders.root.File("victim").c_str(), folders.root.File("out/sub/hard").c_str()), 0);
+  ASSERT_TRUE(PlatformWriteWholeFileInside(folders.out.c_str(), "sub/hard", "new", 3));
+  EXPECT_EQ(folders.root.Read("out/sub/hard"), "new");
+  EXPECT_EQ(folders.root.Read("victim"), "victim");
+  EXPECT_FALSE(PlatformWriteWholeFileInside(folders.out.c_str(), "../victim", "new", 3));
+  EXPECT_EQ(folders.root.Read("victim"), "victim");
+}
+
+TEST(ScriptFiles, TheScriptsFolderIsWhereItsFilesGo) {
+  EXPECT_EQ(ScriptFolder("/a/b/play.txt"), "/a/b");
+  EXPECT_EQ(ScriptFolder("play.txt"), ".");
+  EXPECT_EQ(ScriptFolder("/play.txt"), "/");
+  std::string real;
+  TempFolder folder;
+  folder.Write("file", "");
+  EXPECT_TRUE(RealOutputFolder(folder.path, &real));
+  EXPECT_EQ(real.back() == '/', false);
+  EXPECT_FALSE(RealOutputFolder(folder.File("file"), &real));
+  EXPECT_FALSE(RealOutputFolder(folder.File("missing"), &real));
 }
 }  // namespace

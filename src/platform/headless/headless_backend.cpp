@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/headless/output_names.h"
 #include "platform/headless/script.h"
 
 namespace {
@@ -21,13 +22,30 @@ struct HeadlessState {
   std::vector<uint16_t> presented;  // kept only while a shot is still to come
   size_t shotsBefore = 0;           // commands up to and including the last shot
   int faults = 0;  // what the run was asked for and could not do
+  std::string outFolder;  // the real folder the script's files go into
   long frames = -1;  // --frames: the frame the run stops at
 };
 HeadlessState gHeadless;
 
-void WriteShot(const std::string& path) {
-  if (!WritePng565(path.c_str(), gHeadless.presented.data(), kScreenWidth, kScreenHeight, 1)) {
-    std::fprintf(stderr, "dravlens: cannot write the shot %s\n", path.c_str());
+// A script's file, inside its output folder (see ResolveOutputName).
+bool WriteInside(const char* what, const std::string& name, const void* bytes, size_t size) {
+  if (PlatformWriteWholeFileInside(gHeadless.outFolder.c_str(), name.c_str(), bytes, size)) return true;
+  std::fprintf(stderr, "dravlens: cannot write %s%s/%s\n", what, gHeadless.outFolder.c_str(), name.c_str());
+  ++gHeadless.faults;
+  return false;
+}
+
+// A --shot goes where the user's own command line says; a script's shot
+// stays inside the script's output folder.
+void WriteShot(const ScriptCommand& command) {
+  const uint16_t* picture = gHeadless.presented.data();
+  std::vector<uint8_t> png;
+  if (command.line != 0 && EncodePng565(picture, kScreenWidth, kScreenHeight, 1, &png)) {
+    WriteInside("the shot ", command.text, png.data(), png.size());
+    return;
+  }
+  if (command.line != 0 || !WritePng565(command.text.c_str(), picture, kScreenWidth, kScreenHeight, 1)) {
+    std::fprintf(stderr, "dravlens: cannot write the shot %s\n", command.text.c_str());
     ++gHeadless.faults;
   }
 }
@@ -45,7 +63,7 @@ void Perform(const ScriptCommand& command) {
     case ScriptAction::Down:
     case ScriptAction::Repeat: QueueKey(PlatformEventType::KeyDown, command.key); break;
     case ScriptAction::Up: QueueKey(PlatformEventType::KeyUp, command.key); break;
-    case ScriptAction::Shot: WriteShot(command.text); break;
+    case ScriptAction::Shot: WriteShot(command); break;
     case ScriptAction::Ms: gHeadless.frameLength = static_cast<uint32_t>(command.value); break;
     case ScriptAction::Expect:
       event.type = PlatformEventType::Expect;
@@ -73,6 +91,34 @@ void DeliverFrame() {
   while (gHeadless.nextCommand < commands.size() && commands[gHeadless.nextCommand].frame <= frame) {
     Perform(commands[gHeadless.nextCommand++]);
   }
+}
+
+bool WritesFiles(const ScriptCommand& command) {
+  return command.action == ScriptAction::Shot || command.action == ScriptAction::State ||
+         command.action == ScriptAction::Terrain;
+}
+
+// Every file the script names must lie inside the output folder; each name
+// becomes its path there. Refused, the run does not start (exit 2).
+int CheckOutputNames(const std::string& scriptPath, const std::string& outDir, Script* script) {
+  const bool any = std::any_of(script->commands.begin(), script->commands.end(), WritesFiles);
+  if (!any && outDir.empty()) return 0;
+  const std::string folder = outDir.empty() ? ScriptFolder(scriptPath) : outDir;
+  if (!RealOutputFolder(folder, &gHeadless.outFolder)) {
+    std::fprintf(stderr, "dravlens: the output folder %s is not a folder\n", folder.c_str());
+    return 2;
+  }
+  for (ScriptCommand& command : script->commands) {
+    std::string inside, why;
+    if (!WritesFiles(command)) continue;
+    if (!ResolveOutputName(gHeadless.outFolder, command.text, &inside, &why)) {
+      std::fprintf(stderr, "dravlens: script %s: line %d: %s (the output folder is %s)\n", scriptPath.c_str(),
+                   command.line, why.c_str(), gHeadless.outFolder.c_str());
+      return 2;
+    }
+    command.text = inside;
+  }
+  return 0;
 }
 
 int ReadScript(const std::string& path, const std::vector<std::string>& screenNames, Script* script) {
@@ -122,6 +168,7 @@ int HeadlessInit(const PlatformOptions& options) {
   if (!options.scriptPath.empty()) {
     if (int result = ReadScript(options.scriptPath, options.screenNames, &gHeadless.script)) return result;
   }
+  if (int result = CheckOutputNames(options.scriptPath, options.outDir, &gHeadless.script)) return result;
   AddCommandLineCommands(options, &gHeadless.script);
   const std::vector<ScriptCommand>& commands = gHeadless.script.commands;
   for (size_t i = 0; i < commands.size(); ++i) {
@@ -181,6 +228,10 @@ bool HeadlessScriptSettings(int32_t values[kScriptSettingsCount]) {
   if (!gHeadless.script.haveSettings) return false;
   std::copy(gHeadless.script.settings, gHeadless.script.settings + kScriptSettingsCount, values);
   return true;
+}
+
+bool HeadlessWriteScriptFile(const std::string& name, const void* bytes, size_t size) {
+  return WriteInside("", name, bytes, size);
 }
 
 bool HeadlessScriptSeed(uint32_t* seed) {

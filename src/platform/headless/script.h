@@ -28,7 +28,7 @@ struct ScriptCommand {
   GameKey key = GameKey::Up;
   std::string text;  // Shot, State, Terrain: the file; Expect: the screen's name
   long value = 0;    // Ms: the frame length
-  int line = 0;      // where it stood in the script
+  int line = 0;      // where it stood in the script; 0: from the command line
 };
 
 struct Script {
