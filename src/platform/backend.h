@@ -38,6 +38,7 @@ void SdlCloseAudioQueue();
 int HeadlessInit(const PlatformOptions& options);
 void HeadlessShutdown();
 int HeadlessRunFaults();
+void HeadlessCountFault();
 void HeadlessPresent(const uint16_t* pixels);
 void HeadlessBeginFrame();
 void HeadlessPumpEvents();

@@ -2,6 +2,7 @@
 // event queue both backends fill.
 #include "platform/platform.h"
 
+#include <cstdio>
 #include <cstring>
 #include <deque>
 
@@ -50,6 +51,11 @@ int PlatformInit(const PlatformOptions& options) {
 }
 
 int PlatformRunFaults() { return gHeadless ? HeadlessRunFaults() : 0; }
+
+void PlatformRunFault(const std::string& message) {
+  std::fprintf(stderr, "dravlens: %s\n", message.c_str());
+  if (gHeadless) HeadlessCountFault();
+}
 
 bool PlatformWriteScriptFile(const std::string& name, const void* bytes, size_t size) {
   return gHeadless && HeadlessWriteScriptFile(name, bytes, size);

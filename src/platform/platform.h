@@ -55,6 +55,9 @@ bool PlatformIsHeadless();
 // state or terrain file that could not be written, or a shot past the frame
 // --frames stops at), each said on stderr once; 0 in a window.
 int PlatformRunFaults();
+// Says `message` on stderr ("dravlens: " before it) and, headless, counts it
+// among the run's faults: for what the run was asked to make and could not.
+void PlatformRunFault(const std::string& message);
 // Writes a file a script's line named (a State or Terrain event's `path`)
 // into the script's output folder; a file that cannot be written is said on
 // stderr and counts among the run's faults. False then, and in a window.

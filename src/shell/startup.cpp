@@ -34,6 +34,13 @@ void SeedFromClock() {
   PlatformNoteSeed(seed);
 }
 
+// A --audio file the mixer could not open: the run goes on silently, and
+// fails at its end.
+void CheckAudioFile() {
+  std::string wavPath;
+  if (PlatformAudio(&wavPath) != PlatformAudioOutput::WavFile || Sound.mixerRunning) return;
+  PlatformRunFault("cannot write the audio " + wavPath);
+}
 }  // namespace
 
 std::string JoinPath(const std::string& folder, const char* fileName) { return folder + fileName; }
@@ -79,6 +86,7 @@ void StartupLoad() {
   BuildReciprocalTable();
   BattleState.currentWeapon = 0;
   InitSound();
+  CheckAudioFile();
   LoadStartupSoundEffects();
   SetSoundMode(GameSettings.soundMode);
   PlayMusic(0);

@@ -129,19 +129,26 @@ TEST_F(HeadlessRun, AScriptWritesOnlyInsideItsOutputFolder) {
   EXPECT_EQ(Game({"--script", home.File("play.txt"), "--out", home.File("missing")}).exitCode, 2);
 }
 
-TEST_F(HeadlessRun, ShotsThatCannotBeMadeFailTheRun) {
+TEST_F(HeadlessRun, FilesThatCannotBeMadeFailTheRun) {
   struct Case {
     std::vector<std::string> args;
     int exitCode;
     const char* says;
+    const char* script;  // written to play.txt first
   };
+  std::filesystem::create_directories(home.File("taken"));  // a folder where a script's file would go
+  const std::string script = home.File("play.txt");
   const Case cases[] = {
-      {{"--frames", "10", "--shot", "5", home.File("no/such/folder/f.png")}, 1, "cannot write the shot"},
-      {{"--frames", "10", "--shot", "20", home.File("late.png")}, 1, "ends the run before frame 20"},
-      {{"--script", home.path}, 2, "is a folder"},
-      {{"--frames", "10", "--shot", "5", home.File("fine.png")}, 0, ""},
+      {{"--frames", "10", "--shot", "5", home.File("no/such/folder/f.png")}, 1, "cannot write the shot", ""},
+      {{"--frames", "10", "--shot", "20", home.File("late.png")}, 1, "ends the run before frame 20", ""},
+      {{"--script", home.path}, 2, "is a folder", ""},
+      {{"--script", script}, 1, "cannot write the shot", "3 shot taken\n9 quit\n"},
+      {{"--script", script}, 1, "cannot write", "3 state taken\n9 quit\n"},
+      {{"--script", script}, 1, "cannot write", "3 terrain taken\n9 quit\n"},
+      {{"--frames", "10", "--shot", "5", home.File("fine.png")}, 0, "", ""},
   };
   for (const Case& c : cases) {
+    home.Write("play.txt", c.script);
     ProcessResult run = Game(c.args);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back() << ": " << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;

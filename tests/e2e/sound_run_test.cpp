@@ -101,9 +101,11 @@ TEST_F(SoundRun, EachModeRecordsWhatItLetsThrough) {
   }
 }
 
-TEST_F(SoundRun, AnOutputThatCannotBeMadeLeavesTheGameSilent) {
+TEST_F(SoundRun, AnOutputThatCannotBeMadeFailsTheSilentRun) {
   ProcessResult run = Game(2, home.File("missing/out.wav"));
-  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("cannot write the audio " + home.File("missing/out.wav")), std::string::npos)
+      << run.output;
   EXPECT_FALSE(std::filesystem::exists(home.File("missing")));
 }
 

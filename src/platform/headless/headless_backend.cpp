@@ -180,6 +180,8 @@ int HeadlessInit(const PlatformOptions& options) {
 
 void HeadlessShutdown() { gHeadless = HeadlessState(); }
 
+void HeadlessCountFault() { ++gHeadless.faults; }
+
 int HeadlessRunFaults() {
   // A shot the game never reached because it ended by itself is no fault;
   // one asked for past the frame --frames stops at is.
