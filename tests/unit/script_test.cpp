@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/echo.h"
 #include "platform/headless/output_names.h"
 #include "platform/headless/script.h"
 #include "temp_folder.h"
@@ -56,7 +57,7 @@ TEST(ScriptParser, ReadsEveryCommand) {
 
 TEST(ScriptParser, BadLinesNameTheirLine) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* line;
   };
   const Case cases[] = {
@@ -77,6 +78,9 @@ TEST(ScriptParser, BadLinesNameTheirLine) {
       {"seed 99999999999\n", "line 1:"},
       {"7\n", "line 1:"},
       {"0 shot\n", "line 1:"},
+      {std::string("0 tap START\0junk\n", 17), "line 1:"},
+      {std::string("0 tap START\n0 tap \0\n", 20), "line 2:"},
+      {std::string("0 tap START # \0\n", 16), "line 1:"},
   };
   for (const Case& c : cases) {
     Script script;
@@ -84,7 +88,23 @@ TEST(ScriptParser, BadLinesNameTheirLine) {
     std::string error;
     EXPECT_EQ(ParseScript(c.text, kScreens, &script, &error), 0) << c.text;
     EXPECT_EQ(error.rfind(c.line, 0), 0u) << c.text << " gave: " << error;
+    EXPECT_EQ(error.find('\0'), std::string::npos) << c.text;
     EXPECT_TRUE(script.commands.empty());
+  }
+}
+
+// A line of megabytes is shown by its start, and nothing in it reaches the
+// terminal as a control byte.
+TEST(ScriptParser, ABadLineIsEchoedCut) {
+  const std::string huge(1000000, 'x');
+  for (const std::string& text : {huge + "\n", "0 " + huge + " A\n", "0 tap " + huge + "\n",
+                                  "0 tap \x1b[2J" + huge + "\n"}) {
+    Script script;
+    std::string error;
+    ASSERT_EQ(ParseScript(text, kScreens, &script, &error), 0);
+    EXPECT_LT(error.size(), 2 * kEchoLimit) << error;
+    EXPECT_NE(error.find("xxx..."), std::string::npos) << error;
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
   }
 }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/echo.h"
+
 namespace {
 // Frame numbers, lengths and seeds: plain decimal, no sign, no junk.
 bool ParseNumber(const std::string& word, long maximum, long* value) {
@@ -60,7 +62,7 @@ struct Parser {
       const bool negative = !word.empty() && word[0] == '-';
       long value = 0;
       if (!ParseNumber(negative ? word.substr(1) : word, 2147483648L, &value) || (!negative && value > 2147483647L)) {
-        return Fail("bad setting '" + word + "'");
+        return Fail("bad setting '" + Echo(word) + "'");
       }
       result.settings[i] = static_cast<int32_t>(negative ? -value : value);
     }
@@ -71,7 +73,7 @@ struct Parser {
   bool ParseMs(long frame, const std::vector<std::string>& words, size_t at) {
     long millis = 0;
     if (words.size() != at + 2) return Fail("ms takes one length in milliseconds");
-    if (!ParseNumber(words[at + 1], kMaxMillis, &millis)) return Fail("bad frame length '" + words[at + 1] + "'");
+    if (!ParseNumber(words[at + 1], kMaxMillis, &millis)) return Fail("bad frame length '" + Echo(words[at + 1]) + "'");
     Add(frame, ScriptAction::Ms, GameKey::Up, {}, millis);
     return true;
   }
@@ -84,7 +86,7 @@ struct Parser {
       Add(frame, ScriptAction::Quit);
       return true;
     }
-    if (words.size() != 3) return Fail("'" + verb + "' takes one argument");
+    if (words.size() != 3) return Fail("'" + Echo(verb) + "' takes one argument");
     const std::string& argument = words[2];
     struct FileVerb {
       const char* verb;
@@ -98,15 +100,15 @@ struct Parser {
     }
     if (verb == "expect") {
       if (std::find(screenNames->begin(), screenNames->end(), argument) == screenNames->end()) {
-        return Fail("unknown screen '" + argument + "'");
+        return Fail("unknown screen '" + Echo(argument) + "'");
       }
       Add(frame, ScriptAction::Expect, GameKey::Up, argument);
       return true;
     }
     GameKey key;
     bool isKeyVerb = verb == "down" || verb == "up" || verb == "tap" || verb == "repeat";
-    if (!isKeyVerb) return Fail("unknown command '" + verb + "'");
-    if (!GameKeyFromName(argument.c_str(), &key)) return Fail("unknown key '" + argument + "'");
+    if (!isKeyVerb) return Fail("unknown command '" + Echo(verb) + "'");
+    if (!GameKeyFromName(argument.c_str(), &key)) return Fail("unknown key '" + Echo(argument) + "'");
     if (verb == "down") Add(frame, ScriptAction::Down, key);
     if (verb == "up") Add(frame, ScriptAction::Up, key);
     if (verb == "repeat") Add(frame, ScriptAction::Repeat, key);
@@ -118,6 +120,8 @@ struct Parser {
   }
 
   bool ParseLine(const std::string& line) {
+    // A name would end at it unseen ("START\0junk" read as START).
+    if (line.find('\0') != std::string::npos) return Fail("a NUL byte in the line");
     std::vector<std::string> words = Words(line);
     if (words.empty()) return true;
     if (words[0] == "seed") {
@@ -130,7 +134,7 @@ struct Parser {
     if (words[0] == "settings") return ParseSettings(words);
     if (words[0] == "ms") return ParseMs(lastFrame, words, 0);
     long frame = 0;
-    if (!ParseNumber(words[0], kMaxFrame, &frame)) return Fail("expected a frame number, not '" + words[0] + "'");
+    if (!ParseNumber(words[0], kMaxFrame, &frame)) return Fail("expected a frame number, not '" + Echo(words[0]) + "'");
     if (frame < lastFrame) return Fail("frame " + words[0] + " goes backwards");
     if (words.size() < 2) return Fail("a command must follow the frame number");
     lastFrame = frame;
