@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/backend.h"
+#include "platform/echo.h"
 
 namespace {
 // The defaults, one string a key in GameKey's order, as the file writes them.
@@ -58,12 +59,14 @@ std::string ReadLine(const std::string& line, KeyNameCheck check, GameKey* key, 
   if (equals == std::string::npos) return "expected KEY = input, input, ...";
   const std::string name = Upper(Trim(line.substr(0, equals)));
   if (!GameKeyFromName(name.c_str(), key)) {
-    return "'" + Trim(line.substr(0, equals)) + "' is not a game key (UP DOWN LEFT RIGHT A B C START)";
+    return "'" + Echo(Trim(line.substr(0, equals))) + "' is not a game key (UP DOWN LEFT RIGHT A B C START)";
   }
   *inputs = SplitInputs(Trim(line.substr(equals + 1)));
   if (inputs->empty()) return name + " names no input";
   for (const std::string& input : *inputs) {
     if (input.empty()) return name + " has an empty input between commas";
+    // No key's name is that long or holds a control byte; the check would echo it whole.
+    if (Echo(input) != input) return "'" + Echo(input) + "' names no key or button";
     if (std::string why = check(input); !why.empty()) return why;
   }
   return {};
@@ -81,17 +84,65 @@ KeyBindings ParseKeyConfig(const std::string& text, KeyNameCheck check, std::vec
   std::stringstream in(text);
   std::string raw;
   for (int number = 1; std::getline(in, raw); ++number) {
+    // A NUL would end a name unseen ("K\0junk" taken as K).
+    const bool nul = raw.find('\0') != std::string::npos;
     const std::string line = Trim(raw.substr(0, raw.find('#')));
-    if (line.empty()) continue;
+    if (line.empty() && !nul) continue;
     GameKey key = GameKey::Up;
     std::vector<std::string> inputs;
-    if (std::string why = ReadLine(line, check, &key, &inputs); !why.empty()) {
+    const std::string why = nul ? "a NUL byte in the line" : ReadLine(line, check, &key, &inputs);
+    if (!why.empty()) {
       if (problems) problems->push_back({number, why});
       continue;
     }
     bindings.names[static_cast<int>(key)] = inputs;
   }
   return bindings;
+}
+
+namespace {
+// Key names are read whatever their case ("space" is Space).
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Whether one of the first `count` of `names` is `lowerName`.
+bool Among(const std::vector<std::string>& names, size_t count, const std::string& lowerName) {
+  for (size_t i = 0; i < count && i < names.size(); ++i) {
+    if (Lower(names[i]) == lowerName) return true;
+  }
+  return false;
+}
+
+// Each input said once, at its first game key, with the keys after it.
+std::string SharedFrom(const KeyBindings& bindings, int key, size_t index) {
+  const std::string& name = bindings.names[key][index];
+  const std::string lower = Lower(name);
+  if (Among(bindings.names[key], index, lower)) return {};
+  for (int before = 0; before < key; ++before) {
+    if (Among(bindings.names[before], bindings.names[before].size(), lower)) return {};
+  }
+  std::string others;
+  for (int after = key + 1; after < kGameKeyCount; ++after) {
+    if (Among(bindings.names[after], bindings.names[after].size(), lower)) {
+      others += std::string(" and ") + GameKeyName(static_cast<GameKey>(after));
+    }
+  }
+  if (others.empty()) return {};
+  const std::string first = GameKeyName(static_cast<GameKey>(key));
+  return "'" + name + "' stands for " + first + others + "; it works as " + first;
+}
+}  // namespace
+
+std::vector<std::string> SharedInputs(const KeyBindings& bindings) {
+  std::vector<std::string> shared;
+  for (int key = 0; key < kGameKeyCount; ++key) {
+    for (size_t i = 0; i < bindings.names[key].size(); ++i) {
+      if (std::string message = SharedFrom(bindings, key, i); !message.empty()) shared.push_back(message);
+    }
+  }
+  return shared;
 }
 
 std::string KeyConfigText(const KeyBindings& bindings) {
@@ -148,6 +199,9 @@ KeyBindings LoadKeyConfig(KeyNameCheck check) {
   KeyBindings bindings = ParseKeyConfig(text, check, &problems);
   for (const KeyConfigProblem& problem : problems) {
     std::fprintf(stderr, "dravlens: %s line %d: %s (skipped)\n", path.c_str(), problem.line, problem.message.c_str());
+  }
+  for (const std::string& shared : SharedInputs(bindings)) {
+    std::fprintf(stderr, "dravlens: %s: %s\n", path.c_str(), shared.c_str());
   }
   return Use(bindings);
 }

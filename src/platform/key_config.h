@@ -34,10 +34,15 @@ struct KeyConfigProblem {
 
 // The bindings `text` gives, starting from the defaults: each good line
 // replaces its key's inputs (a key given twice: the last good line wins). A
-// bad line (no '=', a key that is not one of UP DOWN LEFT RIGHT A B C START,
-// no inputs, an input `check` rejects) is listed in `problems` and skipped,
+// bad line (a NUL byte in it, no '=', a key that is not one of UP DOWN LEFT
+// RIGHT A B C START, no inputs, an input `check` rejects) is listed in `problems` and skipped,
 // so its key keeps what it had.
 KeyBindings ParseKeyConfig(const std::string& text, KeyNameCheck check, std::vector<KeyConfigProblem>* problems);
+
+// One line for each input bound to more than one game key ("'Space' stands
+// for A and START; it works as A"): the first of them in GameKey's order
+// takes it, the others never see it. Names match whatever their case.
+std::vector<std::string> SharedInputs(const KeyBindings& bindings);
 
 // The file as the game writes it when there is none: comments saying how to
 // edit it, then one line a key.
@@ -49,7 +54,7 @@ std::string KeyConfigText(const KeyBindings& bindings);
 std::string PlatformConfigPath();
 
 // keys.conf read from PlatformConfigPath(): its bindings, each bad line said
-// on stderr with its line number. When there is no file the defaults are
+// on stderr with its line number, each input bound to several keys too. When there is no file the defaults are
 // written there (with the comments), for the player to edit.
 KeyBindings LoadKeyConfig(KeyNameCheck check);
 // The bindings the game's keys have now: the last LoadKeyConfig's, else the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/echo.h"
+
 #include <string>
 #include <vector>
 
@@ -42,8 +44,9 @@ TEST(KeyConfig, GoodLinesReplaceTheirKeysAndMissingOnesKeepTheDefaults) {
 }
 
 TEST(KeyConfig, BadLinesAreSaidWithTheirNumbersAndSkipped) {
+  const std::string huge(100000, 'J');
   const struct {
-    const char* line;
+    std::string line;
     const char* says;  // part of the message
   } cases[] = {
       {"START Return", "expected KEY = input"},
@@ -55,6 +58,11 @@ TEST(KeyConfig, BadLinesAreSaidWithTheirNumbersAndSkipped) {
       {"START = Return, Bogus", "no key called 'Bogus'"},
       {"START = F12", "F12 is kept"},
       {"START = pad:zz", "no key called 'pad:zz'"},
+      {std::string("START = K\0junk", 14), "NUL byte"},  // not read as K
+      {std::string("START = K # \0", 13), "NUL byte"},
+      {"START = K, " + huge, "'JJJJ"},  // echoed cut
+      {huge + " = K", "'JJJJ"},
+      {"START = \x1b[2J", "names no key"},
   };
   for (const auto& c : cases) {
     std::vector<KeyConfigProblem> problems;
@@ -63,9 +71,32 @@ TEST(KeyConfig, BadLinesAreSaidWithTheirNumbersAndSkipped) {
     EXPECT_EQ(problems[0].line, 3) << c.line;
     EXPECT_NE(problems[0].message.find(c.says), std::string::npos) << c.line << ": " << problems[0].message;
     EXPECT_EQ(problems[0].message.find('\n'), std::string::npos);
+    EXPECT_LT(problems[0].message.size(), 2 * kEchoLimit) << problems[0].message;
+    EXPECT_EQ(problems[0].message.find('\x1b'), std::string::npos);
     // The bad line changed nothing; the good one before it still counts.
     EXPECT_EQ(bindings.names[static_cast<int>(GameKey::Start)], DefaultKeyBindings().names[7]) << c.line;
     EXPECT_EQ(bindings.names[static_cast<int>(GameKey::Up)], Names({"W"})) << c.line;
+  }
+}
+
+TEST(KeyConfig, AnInputBoundToSeveralKeysIsSaidOnce) {
+  const struct {
+    const char* text;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"", {}},  // the defaults share nothing
+      {"START = K, K\n", {}},  // twice for one key is still one key
+      {"START = Z\n", {"'Z' stands for A and START; it works as A"}},  // A keeps its Z
+      {"UP = Space\nC = space\n", {"'Space' stands for UP and C and START; it works as UP"}},
+      {"START = pad:B\n", {"'pad:b' stands for A and START; it works as A"}},
+      {"DOWN = W\nLEFT = Q\nRIGHT = Q\n",
+       {"'W' stands for UP and DOWN; it works as UP", "'Q' stands for LEFT and RIGHT; it works as LEFT"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<KeyConfigProblem> problems;
+    const KeyBindings bindings = ParseKeyConfig(c.text, [](const std::string&) { return std::string(); }, &problems);
+    EXPECT_TRUE(problems.empty()) << c.text;
+    EXPECT_EQ(SharedInputs(bindings), c.said) << c.text;
   }
 }
 
@@ -100,7 +131,7 @@ TEST(KeyConfig, TheFileInTheHomeFolderIsWrittenWhenMissingAndReadWhenThere) {
   LoadKeyConfig(KnowsAll);
   EXPECT_EQ(home.Read("keys.conf"), KeyConfigText(DefaultKeyBindings()));
 
-  home.Write("keys.conf", "START = K\nC = Bogus\n");
+  home.Write("keys.conf", "START = K\nC = Bogus\nUP = K\n");
   testing::internal::CaptureStderr();
   const KeyBindings bindings = LoadKeyConfig(KnowsAll);
   const std::string said = testing::internal::GetCapturedStderr();
@@ -108,6 +139,7 @@ TEST(KeyConfig, TheFileInTheHomeFolderIsWrittenWhenMissingAndReadWhenThere) {
   EXPECT_EQ(bindings.names[static_cast<int>(GameKey::Start)], std::vector<std::string>{"K"});
   EXPECT_EQ(bindings.names[static_cast<int>(GameKey::C)], DefaultKeyBindings().names[6]);
   EXPECT_NE(said.find("keys.conf line 2: no key called 'Bogus'"), std::string::npos) << said;
-  EXPECT_EQ(home.Read("keys.conf"), "START = K\nC = Bogus\n");  // the player's file is left as it is
+  EXPECT_NE(said.find("keys.conf: 'K' stands for UP and START; it works as UP\n"), std::string::npos) << said;
+  EXPECT_EQ(home.Read("keys.conf"), "START = K\nC = Bogus\nUP = K\n");  // the player's file is left as it is
 }
 }  // namespace
