@@ -14,13 +14,14 @@
 namespace {
 int RunGame(const PlatformOptions& options, const GameOptions& game) {
   if (int failure = PlatformInit(options)) return failure;
-  // One copy a user folder: a second start leaves the first one alone.
+  // One copy a user folder: a second start leaves the first one alone, and
+  // fails, so a script or launcher that started it knows it did not run.
   int lock = PlatformTakeInstanceLock();
   if (lock == 0) {
     std::fprintf(stderr, "Dravlens is already running on the user folder %s; --home DIR runs another copy.\n",
                  PlatformUserFolder().c_str());
     PlatformShutdown();
-    return 0;
+    return 1;
   }
   if (lock < 0) {
     std::fprintf(stderr, "dravlens: cannot lock the user folder %s\n", PlatformUserFolder().c_str());

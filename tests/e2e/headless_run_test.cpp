@@ -253,7 +253,7 @@ TEST_F(HeadlessRun, ASecondCopyWithTheSameUserFolderEndsAtOnce) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
   ProcessResult second = Game({"--frames", "3"});
-  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_EQ(second.exitCode, 1);  // it did not run
   EXPECT_NE(second.output.find("already running"), std::string::npos) << second.output;
   EXPECT_NE(second.output.find("--home"), std::string::npos) << second.output;
   EXPECT_FALSE(home.Exists("settings.dat"));
