@@ -186,6 +186,8 @@ TEST_F(Blasts, BeamsSpareTheCurrentSoldierAndNeedAHeightMatch) {
   PutSoldier(0, 100, 100);                 // the shooter
   PutSoldier(1, 100, 100, Team::Blue);     // same place, another soldier
   PutSoldier(2, 103, 100, Team::Blue).z = kGround + 30;  // its chest above the beam
+  PutSoldier(3, 100, 100, Team::Blue).z = kGround + 20;  // exactly the reach above
+  PutSoldier(4, 100, 100, Team::Blue).z = kGround - 19;  // just within the reach below
   BattleState.currentSoldier = 0;
   Projectile& beam = BattleState.projectiles[0];
   beam = Projectile{};
@@ -198,6 +200,8 @@ TEST_F(Blasts, BeamsSpareTheCurrentSoldierAndNeedAHeightMatch) {
   EXPECT_EQ(BattleState.soldiers[0].health, 100);
   EXPECT_EQ(BattleState.soldiers[1].health, 60);   // damage 40 at distance 0
   EXPECT_EQ(BattleState.soldiers[2].health, 100);  // |30 + 40 - 40| is not below 20
+  EXPECT_EQ(BattleState.soldiers[3].health, 100);  // nor is |20 + 40 - 40|
+  EXPECT_EQ(BattleState.soldiers[4].health, 60);   // |-19 + 40 - 40| is
 }
 
 }  // namespace
