@@ -58,12 +58,16 @@ TEST(SpriteBlits, HillsHidePixelByPixelAndTheFirstSpriteHidesTheSecond) {
   View v;
   const std::vector<uint16_t> near = Sprite(1, 1), far = std::vector<uint16_t>(1, 7);
   v.depths[5 + 176 * 5] = 300;  // a hill pixel at depth 300
+  v.depths[6 + 176 * 6] = 400;  // and one at the far sprite's own depth
   DrawSpriteScaled(v.frame.data(), v.depths.data(), far.data(), 400, 1, 1, 4, 4, 6, 6);
   EXPECT_EQ(v.At(5, 5), 0x1234);  // behind the hill
+  EXPECT_EQ(v.At(6, 6), 0x1234);  // level with the hill: the hill stays
   EXPECT_EQ(v.At(4, 4), 7);       // on the sky
   DrawSpriteScaled(v.frame.data(), v.depths.data(), near.data(), 350, 1, 1, 5, 4, 7, 6);
   EXPECT_EQ(v.At(5, 4), 100);  // nearer than the far sprite
   EXPECT_EQ(v.At(5, 5), 0x1234);
+  DrawSpriteScaled(v.frame.data(), v.depths.data(), far.data(), 350, 1, 1, 5, 4, 5, 4);
+  EXPECT_EQ(v.At(5, 4), 100);  // level with the near sprite: the first drawn stays
   DrawSpriteScaled(v.frame.data(), v.depths.data(), far.data(), 400, 1, 1, 4, 4, 7, 7);
   EXPECT_EQ(v.At(6, 4), 100);  // drawn second and farther: hidden
   EXPECT_EQ(v.At(7, 7), 7);
