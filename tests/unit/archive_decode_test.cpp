@@ -315,6 +315,7 @@ TEST(ArchiveDecodeTest, HostileHeadsAreRefused) {
       {0, 5, 0, 0, 0, 1, 2, 3},
       {2, 5, 0, 0, 0, 'a', 'b', 3},
       {1, 5, 0, 0, 0, 7, 'b', 2, 0xFF},
+      {1, 5, 0, 0, 0, 1, 'b', 2, 0xFF},  // a branch to the node count itself
   };
   for (const Bytes& head : heads) {
     Decoded decoded = Decode(head, 0, 16, 16, DecodeMethod::Plain);
