@@ -164,6 +164,9 @@ TEST_F(Shopping, BuyingAndSellingAtFullPrice) {
   EXPECT_EQ(SellWeapon(Team::Red, Weapon::Grenade), 1);
   EXPECT_EQ(SellWeapon(Team::Red, Weapon::Grenade), 0);
   EXPECT_EQ(BattleState.money[Team::Red], 60);
+  BattleState.money[Team::Red] = WeaponCatalogue[Weapon::Grenade].cost;  // exactly the price in hand
+  EXPECT_EQ(BuyWeapon(Team::Red, Weapon::Grenade), 1);
+  EXPECT_EQ(BattleState.money[Team::Red], 0);
   GameSettings.moneyIndex = 3;
   BattleState.ammo[Team::Red][Weapon::Nuke] = 2;
   ClearPurchases(Team::Red);
