@@ -13,10 +13,13 @@
 namespace {
 // A headless platform with an optional script, the game window open and, for
 // the tests that run single frames, the game loaded as start-up leaves it.
+// Both set-ups stop at a failed step with a fatal failure: callers wrap them in
+// ASSERT_NO_FATAL_FAILURE so a test ends there instead of running frames on a
+// platform that never started.
 class FrameLoop : public ::testing::Test {
  protected:
   void Start(const std::string& script = {}, long frames = -1, uint64_t freeMemory = 0) {
-    StartPlatform(script, frames, freeMemory);
+    ASSERT_NO_FATAL_FAILURE(StartPlatform(script, frames, freeMemory));
     FindFolders();
     StartupLoad();
     loaded = true;
@@ -77,18 +80,18 @@ TEST_F(FrameLoop, MenuIntroWaitsTenButStretchesNoLongerFrame) {
       {"0 ms 45\n", Screen::MainMenu, 45},
   };
   for (const Case& c : cases) {
-    Start(c.script);
+    ASSERT_NO_FATAL_FAILURE(Start(c.script));
     PrepareFirstFrame();
     ScreenId = c.screen;
     ASSERT_TRUE(RunOneFrame());
     EXPECT_EQ(FrameMillis, c.millis) << c.script << " in " << ScreenName(c.screen);
     Stop();
   }
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
 }
 
 TEST_F(FrameLoop, AnUnknownScreenFreezesThePictureButNotTheClock) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   PrepareFirstFrame();
   ScreenId = 10;
   GetFrameBuffer()[0] = 0x1234;
@@ -100,7 +103,7 @@ TEST_F(FrameLoop, AnUnknownScreenFreezesThePictureButNotTheClock) {
 }
 
 TEST_F(FrameLoop, QuitEndsTheLoopAtTheNextFramesStart) {
-  Start("2 quit\n");
+  ASSERT_NO_FATAL_FAILURE(Start("2 quit\n"));
   PrepareFirstFrame();
   EXPECT_TRUE(RunOneFrame());
   EXPECT_TRUE(RunOneFrame());
@@ -110,7 +113,7 @@ TEST_F(FrameLoop, QuitEndsTheLoopAtTheNextFramesStart) {
 }
 
 TEST_F(FrameLoop, ScreenQuitStopsAfterOneMorePresent) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   PrepareFirstFrame();
   ScreenId = Screen::Quit;
   uint32_t before = GetTicks();
@@ -119,7 +122,7 @@ TEST_F(FrameLoop, ScreenQuitStopsAfterOneMorePresent) {
 }
 
 TEST_F(FrameLoop, AFailedExpectEndsWithExitCodeThree) {
-  Start("1 expect MainMenu\n");
+  ASSERT_NO_FATAL_FAILURE(Start("1 expect MainMenu\n"));
   PrepareFirstFrame();
   EXPECT_TRUE(RunOneFrame());
   EXPECT_FALSE(RunOneFrame());
@@ -127,7 +130,7 @@ TEST_F(FrameLoop, AFailedExpectEndsWithExitCodeThree) {
 }
 
 TEST_F(FrameLoop, LowMemoryShowsTheMessageForFiveSecondsAndKeepsTheSettings) {
-  StartPlatform({}, -1, 3799999);
+  ASSERT_NO_FATAL_FAILURE(StartPlatform({}, -1, 3799999));
   RunFrameLoop();
   EXPECT_EQ(LowMemory, 1);
   EXPECT_GE(GetTicks(), 5000u);
@@ -146,7 +149,7 @@ TEST_F(FrameLoop, LowMemoryShowsTheMessageForFiveSecondsAndKeepsTheSettings) {
 }
 
 TEST_F(FrameLoop, EnoughMemoryRunsTheScreensAndWritesTheSettings) {
-  StartPlatform({}, 3, 3800000);
+  ASSERT_NO_FATAL_FAILURE(StartPlatform({}, 3, 3800000));
   RunFrameLoop();
   EXPECT_EQ(LowMemory, 0);
   EXPECT_EQ(home.Read("settings.dat").size(), 44u);

@@ -29,6 +29,8 @@ constexpr char kOldSettings[] = "kept as it was";
 
 class Startup : public ::testing::Test {
  protected:
+  // The game started as at launch; a fatal failure, for callers to pass on
+  // with ASSERT_NO_FATAL_FAILURE, when the platform does not start.
   void Load(uint64_t freeMemory) {
     home.Write("settings.dat", kOldSettings);
     PlatformOptions options;
@@ -68,7 +70,7 @@ int LitRows(int top, int bottom) {
 }
 
 TEST_F(Startup, BelowTheThresholdNothingIsReservedAndTheMessageShowsFiveSeconds) {
-  Load(kMemoryThreshold - 1);
+  ASSERT_NO_FATAL_FAILURE(Load(kMemoryThreshold - 1));
   EXPECT_EQ(LowMemory, 1);
   EXPECT_EQ(ColourMap, nullptr);
   EXPECT_EQ(BlastSheets[0], nullptr);
@@ -88,7 +90,7 @@ TEST_F(Startup, BelowTheThresholdNothingIsReservedAndTheMessageShowsFiveSeconds)
 }
 
 TEST_F(Startup, AtTheThresholdEverythingIsLoadedAndShutdownGivesItBack) {
-  Load(kMemoryThreshold);
+  ASSERT_NO_FATAL_FAILURE(Load(kMemoryThreshold));
   EXPECT_EQ(LowMemory, 0);
   for (uint16_t* buffer : {ColourMap, PanelCache, SkyImage, WaterTexture, BlastSheets[0], BlastSheets[3], BackImage,
                            ScreenBackground, FrontPage, Logo, ButtonImages[1], RedSprites.pixels}) {
@@ -108,7 +110,7 @@ TEST_F(Startup, AtTheThresholdEverythingIsLoadedAndShutdownGivesItBack) {
 
 TEST_F(Startup, AReservationFailingPartWayStopsTheLoadingButTheRestAreReserved) {
   failReservationOf = &FrontPage;
-  Load(kMemoryThreshold);
+  ASSERT_NO_FATAL_FAILURE(Load(kMemoryThreshold));
   EXPECT_EQ(LowMemory, 1);
   EXPECT_EQ(FrontPage, nullptr);
   // Those before and after it were still reserved ...

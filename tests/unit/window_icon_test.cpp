@@ -10,6 +10,8 @@
 #include "temp_folder.h"
 
 namespace {
+// A headless platform with the window open; a fatal failure, for callers to
+// pass on with ASSERT_NO_FATAL_FAILURE, when it does not start.
 void StartHeadless(const TempFolder& home, long frames) {
   PlatformOptions options;
   options.headless = true;
@@ -23,7 +25,7 @@ void StartHeadless(const TempFolder& home, long frames) {
 
 TEST(WindowIcon, StartUpGivesTheWindowTheArchivesIcon) {
   TempFolder home;
-  StartHeadless(home, 1);
+  ASSERT_NO_FATAL_FAILURE(StartHeadless(home, 1));
   int width = 0, height = 0;
   EXPECT_FALSE(PlatformIconSize(&width, &height));
   RunFrameLoop();
@@ -36,7 +38,7 @@ TEST(WindowIcon, StartUpGivesTheWindowTheArchivesIcon) {
 
 TEST(WindowIcon, NoEntryNoIcon) {
   TempFolder home;
-  StartHeadless(home, 1);
+  ASSERT_NO_FATAL_FAILURE(StartHeadless(home, 1));
   ResetArchives();  // nothing open: no icon.tga to be found
   EXPECT_EQ(SetWindowIcon(), 0);
   int width = 0, height = 0;
