@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "art/icons.h"
+#include "art/icons/icons.h"
 #include "registry.h"
 
 namespace {

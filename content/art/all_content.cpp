@@ -1,5 +1,5 @@
 // Every art module of the generator, in the order their entries are made.
-#include "art/icons.h"
+#include "art/icons/icons.h"
 #include "art/modules.h"
 #include "registry.h"
 

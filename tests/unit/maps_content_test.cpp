@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "art/maps_design.h"
+#include "art/maps/design.h"
 #include "art/modules.h"
 #include "battle/build_terrain.h"
 #include "core/random.h"

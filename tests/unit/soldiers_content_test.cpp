@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "art/modules.h"
-#include "art/soldiers.h"
+#include "art/soldiers/soldiers.h"
 #include "registry.h"
 #include "resources/archive.h"
 #include "resources/image.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "art/modules.h"
-#include "art/weapons.h"
+#include "art/weapons/weapons.h"
 #include "battle/blast_sheets.h"
 #include "battle/blasts.h"
 #include "battle/weapon_catalogue.h"

@@ -1,7 +1,0 @@
-// The tunes' check sheet (music_check.cpp), added with the tunes.
-#pragma once
-
-struct ContentRegistry;
-
-// Adds the "music-check" preview: every tune in the archive as a piano roll.
-void AddMusicCheck(ContentRegistry* registry);
