@@ -4,9 +4,12 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "battle/battle_state.h"
+#include "battle/team_shopping.h"
+#include "battle/turns.h"
 #include "platform/platform.h"
 #include "terrain/landscape_images.h"
 #include "terrain/minimap.h"
@@ -72,23 +75,62 @@ int SaveIsPlayable(const uint8_t* file) {
          (team == Team::Red || team == Team::Blue);
 }
 
-int32_t Within(int32_t value, int32_t lowest, int32_t highest) { return std::clamp(value, lowest, highest); }
+// A soldier field and the values play can leave in it.
+struct SoldierRange {
+  int32_t Soldier::*field;
+  int32_t lowest, highest;
+};
+constexpr int32_t kFullHealth = 100;
+// A teleport sets the soldier down 10 above the highest ground and the next
+// tick lets it fall; a pause in between saves it up there.
+constexpr int32_t kHighestStand = 255 + 10;
+// Raising the aim goes on while it is below the highest, so an odd elevation
+// (the lock-on aim's) is raised one past it.
+constexpr int32_t kHighestElevation = kHighestAim + 1;
+constexpr int32_t kLastWalkTick = 3;
+const SoldierRange kSoldierRanges[] = {
+    {&Soldier::facing, 0, 255},
+    {&Soldier::reserved16, 0, 0},
+    {&Soldier::reserved20, 0, 0},
+    {&Soldier::x, 0, kWorldLimit},
+    {&Soldier::y, 0, kWorldLimit},
+    {&Soldier::z, 0, kHighestStand},
+    {&Soldier::health, 0, kFullHealth},
+    {&Soldier::tallyHealth, 0, kFullHealth},
+    {&Soldier::stepsLeft, 0, kStepsPerTurn},
+    {&Soldier::reserved48, 0, 0},
+    {&Soldier::team, Team::Red, Team::Blue},
+    {&Soldier::aimHeading, 0, 255},
+    {&Soldier::aimElevation, 0, kHighestElevation},
+    {&Soldier::reserved64, 0, 0},
+    {&Soldier::alive, 0, 1},
+    {&Soldier::reserved72, 0, 0},
+    {&Soldier::walkFrame, 0, 5},
+    {&Soldier::walkTicks, 0, kLastWalkTick},
+    {&Soldier::weaponIndex, 0, kWeaponCount - 1},
+};
+static_assert(std::size(kSoldierRanges) == (sizeof(Soldier) - sizeof Soldier{}.name) / sizeof(int32_t),
+              "every word of a soldier slot has its range");
 
-// A save is outside data: what its fields index is brought into range. The
-// game's own saves never hold anything else, so for them nothing changes.
+// No team holds more of a weapon than the Rockets it is given: the richest
+// purse, 100000, buys 4000 of the cheapest weapon.
+constexpr int32_t kMostUnits = kUnlimitedRockets;
+// A map record names its sky by an unsigned 16-bit number.
+constexpr int32_t kHighestSkyId = 65535;
+
+// A save is outside data: every value it brings is brought into the range
+// play can leave it in, before anything counts, draws or indexes with it.
+// The game's own saves never hold anything else, so for them nothing changes.
 void BoundLoadedBattle() {
   for (Soldier& s : BattleState.soldiers) {
     // Names are drawn up to their NUL; a damaged file's might not end within 12 bytes.
     s.name[sizeof s.name - 1] = '\0';
-    s.team = Within(s.team, Team::Red, Team::Blue);
-    s.weaponIndex = Within(s.weaponIndex, 0, kWeaponCount - 1);
-    s.walkFrame = Within(s.walkFrame, 0, 5);
-    s.x = Within(s.x, 0, kWorldLimit);
-    s.y = Within(s.y, 0, kWorldLimit);
+    for (const SoldierRange& r : kSoldierRanges) s.*r.field = std::clamp(s.*r.field, r.lowest, r.highest);
   }
   for (auto& team : BattleState.ammo) {
-    for (int32_t& units : team) units = std::max(units, 0);
+    for (int32_t& units : team) units = std::clamp(units, 0, kMostUnits);
   }
+  loadedSkyId = std::clamp(loadedSkyId, 0, kHighestSkyId);
 }
 
 // The whole file in a new buffer the caller frees, or nullptr when it is

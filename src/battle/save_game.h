@@ -26,8 +26,11 @@ int SaveGameExists();
 // `panel`, see BuildMinimap) made from it, the ammunition, the soldier table
 // and whose turn it is (the main menu then resumes it at the fire tab).
 // Everything else (money, wind, projectiles, the turn's flags) keeps what
-// memory holds; a soldier's name that does not end within its 12 bytes is
-// cut to 11 characters. 1 on success; 0 without the landscape buffers or a
+// memory holds. Every value taken is brought into the range play leaves it
+// in (a soldier's name that does not end within its 12 bytes is cut to 11
+// characters, a health above 100 taken as 100), so the game's own saves load
+// as they were written and a damaged one as the nearest battle play could
+// have left. 1 on success; 0 without the landscape buffers or a
 // panel, or when the file is missing or damaged (not exactly 820304 bytes,
 // soldierCount not an even 2 ... 10, currentSoldier not below it,
 // currentTeam not 0 or 1): nothing is changed then.

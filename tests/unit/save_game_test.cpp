@@ -75,15 +75,25 @@ class SaveGame : public GameBuffersTest {
     }
     auto* soldiers = reinterpret_cast<uint8_t*>(BattleState.soldiers);
     for (size_t i = 0; i < sizeof BattleState.soldiers; ++i) soldiers[i] = static_cast<uint8_t>(i * 3 + seed);
-    // Whatever the bytes, the fields that index something hold what the game's own would.
+    // Whatever the bytes, every field holds what the game's own would.
     for (int i = 0; i < kSoldierSlots; ++i) {
       Soldier& soldier = BattleState.soldiers[i];
       soldier.name[11] = '\0';
-      soldier.team = i % 2;
-      soldier.weaponIndex = (i + seed) % kWeaponCount;
-      soldier.walkFrame = i % 6;
+      soldier.facing &= 255;
+      soldier.reserved16 = soldier.reserved20 = soldier.reserved48 = soldier.reserved64 = soldier.reserved72 = 0;
       soldier.x &= kWorldLimit;
       soldier.y &= kWorldLimit;
+      soldier.z = static_cast<uint32_t>(soldier.z) % 266;
+      soldier.health = static_cast<uint32_t>(soldier.health) % 101;
+      soldier.tallyHealth = static_cast<uint32_t>(soldier.tallyHealth) % 101;
+      soldier.stepsLeft = static_cast<uint32_t>(soldier.stepsLeft) % 62;
+      soldier.team = i % 2;
+      soldier.aimHeading &= 255;
+      soldier.aimElevation = static_cast<uint32_t>(soldier.aimElevation) % 52;
+      soldier.alive &= 1;
+      soldier.walkFrame = i % 6;
+      soldier.walkTicks &= 3;
+      soldier.weaponIndex = (i + seed) % kWeaponCount;
     }
     BattleState.currentTeam = Team::Blue;
     BattleState.currentSoldier = 5;
@@ -236,26 +246,6 @@ TEST_F(SaveGame, ADamagedFileIsRefusedAndChangesNothing) {
   }
 }
 
-TEST_F(SaveGame, TheEdgesOfEachRangeLoad) {
-  FillBattle(1);
-  WriteSaveGame();
-  const std::string good = home.Read("savegame.dat");
-  struct Case {
-    int32_t count, soldier, team;
-  };
-  for (const Case& c : {Case{2, 0, 0}, Case{2, 1, 1}, Case{10, 9, 0}, Case{10, 0, 1}}) {
-    std::string file = good;
-    PutWord(&file, 820300, c.count);
-    PutWord(&file, 820296, c.soldier);
-    PutWord(&file, 819320, c.team);
-    home.Write("savegame.dat", file);
-    ASSERT_EQ(LoadGame(PanelCache), 1) << c.count << " " << c.soldier << " " << c.team;
-    EXPECT_EQ(BattleState.soldierCount, c.count);
-    EXPECT_EQ(BattleState.currentSoldier, c.soldier);
-    EXPECT_EQ(BattleState.currentTeam, c.team);
-  }
-}
-
 TEST_F(SaveGame, ANameWithoutItsEndIsCutToElevenCharacters) {
   FillBattle(1);
   WriteSaveGame();
@@ -267,29 +257,72 @@ TEST_F(SaveGame, ANameWithoutItsEndIsCutToElevenCharacters) {
   EXPECT_EQ(BattleState.soldiers[1].facing, Word(file, 819324 + 88 + 12));
 }
 
-TEST_F(SaveGame, FieldsThatIndexSomethingAreBroughtIntoRange) {
+// Every value a save brings has a range: its lowest and highest values load
+// as they are; one past either end is refused (the fields the rest of the
+// battle is counted and indexed by) or taken as the end it passed.
+TEST_F(SaveGame, EachBoundHoldsAtBothEnds) {
   FillBattle(1);
   WriteSaveGame();
-  std::string file = home.Read("savegame.dat");
-  struct Case {
-    size_t offset;  // within the second soldier slot
-    int32_t stored, loaded;
-    const int32_t Soldier::*field;
+  std::string good = home.Read("savegame.dat");
+  PutWord(&good, 820296, 1);  // so that two soldiers are enough to hold the current one
+  struct Bound {
+    const char* what;
+    size_t at;  // the word's place in the file
+    int32_t lowest, highest;
+    bool refusedOutside;
   };
-  const Case cases[] = {
-      {offsetof(Soldier, team), 7, Team::Blue, &Soldier::team},
-      {offsetof(Soldier, weaponIndex), -3, 0, &Soldier::weaponIndex},
-      {offsetof(Soldier, walkFrame), 9, 5, &Soldier::walkFrame},
-      {offsetof(Soldier, x), -5, 0, &Soldier::x},
-      {offsetof(Soldier, y), 200000, kWorldLimit, &Soldier::y},
+  constexpr size_t kSlot = 819324 + 88;  // the second soldier
+  const Bound bounds[] = {
+      {"soldierCount", 820300, 2, 10, true},
+      {"currentSoldier", 820296, 0, 5, true},  // of 6
+      {"currentTeam", 819320, 0, 1, true},
+      {"sky", 820292, 0, 65535, false},
+      {"Red's first Bouncer", 819200 + 4 * 3, 0, 9999, false},
+      {"Blue's last Nuke", 819316, 0, 9999, false},
+      {"facing", kSlot + offsetof(Soldier, facing), 0, 255, false},
+      {"reserved16", kSlot + offsetof(Soldier, reserved16), 0, 0, false},
+      {"reserved20", kSlot + offsetof(Soldier, reserved20), 0, 0, false},
+      {"x", kSlot + offsetof(Soldier, x), 0, kWorldLimit, false},
+      {"y", kSlot + offsetof(Soldier, y), 0, kWorldLimit, false},
+      {"z", kSlot + offsetof(Soldier, z), 0, 255 + 10, false},  // set down by a teleport
+      {"health", kSlot + offsetof(Soldier, health), 0, 100, false},
+      {"tallyHealth", kSlot + offsetof(Soldier, tallyHealth), 0, 100, false},
+      {"stepsLeft", kSlot + offsetof(Soldier, stepsLeft), 0, 61, false},
+      {"reserved48", kSlot + offsetof(Soldier, reserved48), 0, 0, false},
+      {"team", kSlot + offsetof(Soldier, team), Team::Red, Team::Blue, false},
+      {"aimHeading", kSlot + offsetof(Soldier, aimHeading), 0, 255, false},
+      {"aimElevation", kSlot + offsetof(Soldier, aimElevation), 0, 51, false},  // an odd one raised
+      {"reserved64", kSlot + offsetof(Soldier, reserved64), 0, 0, false},
+      {"alive", kSlot + offsetof(Soldier, alive), 0, 1, false},
+      {"reserved72", kSlot + offsetof(Soldier, reserved72), 0, 0, false},
+      {"walkFrame", kSlot + offsetof(Soldier, walkFrame), 0, 5, false},
+      {"walkTicks", kSlot + offsetof(Soldier, walkTicks), 0, 3, false},
+      {"weaponIndex", kSlot + offsetof(Soldier, weaponIndex), 0, kWeaponCount - 1, false},
   };
-  for (const Case& c : cases) PutWord(&file, 819324 + 88 + c.offset, c.stored);
-  PutWord(&file, 819200 + 4 * 3, -4);  // Red's Bouncers
-  home.Write("savegame.dat", file);
-  ASSERT_EQ(LoadGame(PanelCache), 1);
-  for (const Case& c : cases) EXPECT_EQ(BattleState.soldiers[1].*c.field, c.loaded) << c.stored;
-  EXPECT_EQ(BattleState.ammo[Team::Red][3], 0);
-  EXPECT_EQ(BattleState.ammo[Team::Red][4], 1 + 4);  // the rest as saved
+  for (const Bound& b : bounds) {
+    struct Case {
+      int32_t stored, loaded;  // loaded -1: refused
+    };
+    const int32_t refused = -1;
+    const Case cases[] = {
+        {b.lowest, b.lowest},
+        {b.lowest - 1, b.refusedOutside ? refused : b.lowest},
+        {b.highest, b.highest},
+        {b.highest + 1, b.refusedOutside ? refused : b.highest},
+    };
+    for (const Case& c : cases) {
+      std::string file = good;
+      PutWord(&file, b.at, c.stored);
+      home.Write("savegame.dat", file);
+      if (c.loaded == refused) {
+        EXPECT_EQ(LoadGame(PanelCache), 0) << b.what << " " << c.stored;
+        continue;
+      }
+      ASSERT_EQ(LoadGame(PanelCache), 1) << b.what << " " << c.stored;
+      WriteSaveGame();  // the battle as loaded, in the file's own layout
+      EXPECT_EQ(Word(home.Read("savegame.dat"), b.at), c.loaded) << b.what << " " << c.stored;
+    }
+  }
 }
 
 }  // namespace
