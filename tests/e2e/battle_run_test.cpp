@@ -248,6 +248,87 @@ TEST_F(BattleRun, SavingInThePauseMenuAndResumingGiveTheSameBattleBack) {
   EXPECT_EQ(Int(resumed["phase"]), 1);
 }
 
+// A save no battle could leave, two soldiers a team on flat ground: Red's
+// first stands at the highest health with its tally below the lowest,
+// facing, aiming and walking at the ends of int32 and with more steps than
+// a turn gives; Red's second lives at the lowest health; Blue's first stands
+// far above the sky. Resumed against the computer, it is aimed, walked and
+// fired with and the computer answers: it plays on, and every value the
+// battle shows stays in the range play keeps it in.
+TEST_F(BattleRun, ADamagedSaveIsResumedAndPlayedWithinTheGamesRanges) {
+  constexpr int32_t kLowest = INT32_MIN, kHighest = INT32_MAX;
+  std::string save(820304, '\0');
+  std::memset(save.data(), 64, 262144);  // the heights; the colours and the sea stay black
+  auto put = [&save](size_t at, int32_t value) { std::memcpy(&save[at], &value, 4); };
+  put(819200, 9999);           // Red's Rockets
+  put(819200 + 60, 9999);      // Blue's
+  put(819200 + 8, kHighest);   // Red's Grenades
+  struct Word {
+    int slot;
+    size_t offset;
+    int32_t value;
+  };
+  const Word words[] = {
+      {0, 36, kHighest}, {0, 40, kLowest}, {0, 12, kLowest}, {0, 56, kHighest}, {0, 60, kLowest},
+      {0, 76, 3},        {0, 80, kHighest}, {0, 44, kLowest}, {1, 36, kLowest},  {2, 32, kHighest},
+      {2, 36, kHighest}, {2, 40, kLowest},
+  };
+  for (int slot = 0; slot < 4; ++slot) {
+    const size_t at = 819324 + 88 * slot;
+    std::memcpy(&save[at], "Damaged", 8);
+    put(at + 24, (100 + 40 * slot) * 256);  // x
+    put(at + 28, (100 + 40 * slot) * 256);  // y
+    put(at + 32, 64);                       // z
+    put(at + 36, 100);                      // health
+    put(at + 40, 100);                      // tallyHealth
+    put(at + 44, 61);                       // stepsLeft
+    put(at + 52, slot / 2);                 // team
+    put(at + 60, 32);                       // aimElevation
+    put(at + 68, 1);                        // alive
+  }
+  for (const Word& w : words) put(819324 + 88 * w.slot + w.offset, w.value);
+  put(820300, 4);  // soldierCount; currentSoldier and currentTeam stay 0
+  home.Write("savegame.dat", save);
+  home.Write("settings.dat", SettingsFile(0, 1));
+
+  Script s;
+  s.Wait(260 + 23 + 26 + 20 + 19).Line("expect MainMenu");  // the splash, the entries sliding in
+  s.Wait(2).Tap("DOWN").Tap("START").Line("expect Battle").Line("state resumed.json");
+  s.Hold("UP", 10).Hold("LEFT", 10);                   // aimed
+  s.Tap("B").Hold("UP", 20).Tap("A");                  // walked, back to the fire tab
+  s.Hold("START", 15).Wait(400).Line("state played.json");  // fired; the computer answered
+  s.Line("quit");
+  home.Write("play.txt", s.text.str());
+  run = RunProcess({DRAVLENS_GAME, "--headless", "--home", home.path, "--seed", "3", "--script",
+                    home.File("play.txt")},
+                   "cd " + ShellQuote(home.path) + " &&");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+
+  const JsonValue resumed = State("resumed.json"), played = State("played.json");
+  EXPECT_EQ(Int(resumed["soldiers"][0]["health"]), 100);
+  EXPECT_EQ(Int(resumed["soldiers"][0]["tallyHealth"]), 0);
+  EXPECT_EQ(Int(resumed["soldiers"][1]["alive"]), 0);  // at no health, dead at the first tick
+  struct Range {
+    const char* field;
+    int64_t lowest, highest;
+  };
+  const Range ranges[] = {
+      {"facing", 0, 255},    {"z", 0, 265},        {"health", 0, 100},       {"tallyHealth", 0, 100},
+      {"stepsLeft", 0, 61},  {"aimHeading", 0, 255}, {"aimElevation", 0, 51}, {"walkFrame", 0, 5},
+      {"walkTicks", 0, 3},   {"alive", 0, 1},
+  };
+  for (const JsonValue* state : {&resumed, &played}) {
+    for (int slot = 0; slot < 4; ++slot) {
+      for (const Range& r : ranges) {
+        const int64_t value = Int((*state)["soldiers"][slot][r.field]);
+        EXPECT_TRUE(value >= r.lowest && value <= r.highest) << slot << " " << r.field << " " << value;
+      }
+    }
+  }
+  EXPECT_EQ(played["screen"].text, "Battle");
+  EXPECT_LE(Int(played["lostRed"]) + Int(played["lostBlue"]), 400);
+}
+
 TEST_F(BattleRun, TheSoundItemCyclesAndCPausesTheWeaponPanel) {
   Script s;
   ShopAndStart(s, 2);
