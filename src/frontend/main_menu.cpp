@@ -66,15 +66,7 @@ void Choose() {
   PlaySoundEffect(kSelectSound);
   switch (MenuState.menuCursor) {
     case MenuEntry::NewGame: ScreenId = Screen::Settings; break;
-    case MenuEntry::ResumeGame:
-      if (LoadGame(PanelCache)) {
-        ScreenId = Screen::Battle;
-        BattleState.phase = BattlePhase::FireTab;
-        BattleState.outcome = OutcomeOfTeams();  // a decided battle shows its end
-        BattleState.currentWeapon = 0;
-        BeginBattleScreen();
-      }
-      break;
+    case MenuEntry::ResumeGame: ResumeSavedGame(); break;
     case MenuEntry::About: ScreenId = Screen::About; break;
     case MenuEntry::Exit: ScreenId = Screen::FadeAndQuit; break;
   }
@@ -107,6 +99,16 @@ void DiscardKeys() {
   KeyAPressed();
 }
 }  // namespace
+
+int ResumeSavedGame() {
+  if (!LoadGame(PanelCache)) return 0;
+  ScreenId = Screen::Battle;
+  BattleState.phase = BattlePhase::FireTab;
+  BattleState.outcome = OutcomeOfTeams();  // a decided battle shows its end
+  BattleState.currentWeapon = 0;
+  BeginBattleScreen();
+  return 1;
+}
 
 void MenuIntroFrame() {
   if (MenuState.introItem == MenuEntry::ResumeGame) {

@@ -19,6 +19,11 @@ struct MenuStateRecord {
 };
 extern MenuStateRecord MenuState;
 
+// "RESUME GAME": loads the save and opens its battle at the fire tab with the
+// Rocket chosen (a battle the save shows decided at its end screen). 1 then;
+// 0 when the save is missing or refused, which changes nothing.
+int ResumeSavedGame();
+
 // The frame of ScreenId MenuIntro (10 ms frames); after "EXIT" has slid in,
 // MainMenu follows.
 void MenuIntroFrame();

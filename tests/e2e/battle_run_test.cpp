@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "damaged_save.h"
 #include "json_read.h"
 #include "run_process.h"
 #include "temp_folder.h"
@@ -248,47 +249,11 @@ TEST_F(BattleRun, SavingInThePauseMenuAndResumingGiveTheSameBattleBack) {
   EXPECT_EQ(Int(resumed["phase"]), 1);
 }
 
-// A save no battle could leave, two soldiers a team on flat ground: Red's
-// first stands at the highest health with its tally below the lowest,
-// facing, aiming and walking at the ends of int32 and with more steps than
-// a turn gives; Red's second lives at the lowest health; Blue's first stands
-// far above the sky. Resumed against the computer, it is aimed, walked and
-// fired with and the computer answers: it plays on, and every value the
+// The damaged save resumed against the computer: it is aimed, walked and
+// fired with and the computer answers; it plays on, and every value the
 // battle shows stays in the range play keeps it in.
 TEST_F(BattleRun, ADamagedSaveIsResumedAndPlayedWithinTheGamesRanges) {
-  constexpr int32_t kLowest = INT32_MIN, kHighest = INT32_MAX;
-  std::string save(820304, '\0');
-  std::memset(save.data(), 64, 262144);  // the heights; the colours and the sea stay black
-  auto put = [&save](size_t at, int32_t value) { std::memcpy(&save[at], &value, 4); };
-  put(819200, 9999);           // Red's Rockets
-  put(819200 + 60, 9999);      // Blue's
-  put(819200 + 8, kHighest);   // Red's Grenades
-  struct Word {
-    int slot;
-    size_t offset;
-    int32_t value;
-  };
-  const Word words[] = {
-      {0, 36, kHighest}, {0, 40, kLowest}, {0, 12, kLowest}, {0, 56, kHighest}, {0, 60, kLowest},
-      {0, 76, 3},        {0, 80, kHighest}, {0, 44, kLowest}, {1, 36, kLowest},  {2, 32, kHighest},
-      {2, 36, kHighest}, {2, 40, kLowest},
-  };
-  for (int slot = 0; slot < 4; ++slot) {
-    const size_t at = 819324 + 88 * slot;
-    std::memcpy(&save[at], "Damaged", 8);
-    put(at + 24, (100 + 40 * slot) * 256);  // x
-    put(at + 28, (100 + 40 * slot) * 256);  // y
-    put(at + 32, 64);                       // z
-    put(at + 36, 100);                      // health
-    put(at + 40, 100);                      // tallyHealth
-    put(at + 44, 61);                       // stepsLeft
-    put(at + 52, slot / 2);                 // team
-    put(at + 60, 32);                       // aimElevation
-    put(at + 68, 1);                        // alive
-  }
-  for (const Word& w : words) put(819324 + 88 * w.slot + w.offset, w.value);
-  put(820300, 4);  // soldierCount; currentSoldier and currentTeam stay 0
-  home.Write("savegame.dat", save);
+  home.Write("savegame.dat", DamagedSave());
   home.Write("settings.dat", SettingsFile(0, 1));
 
   Script s;
