@@ -1,8 +1,8 @@
 // The save game's round trip, as the pause menu writes it and the main menu
 // resumes it. A battle drawn from the input within the ranges the game keeps
 // (an even 2 ... 10 soldiers with one of them current, Red or Blue to play,
-// soldiers of either team with a known weapon and walk frame, standing on
-// the map, with names that end; ammunition not negative; any sky number),
+// soldiers with every field in the range play keeps it in and names that
+// end; ammunition up to the Rockets' 9999; a map record's sky number),
 // over a landscape and sea made of the input's bytes, goes through
 // WriteSaveGame into savegame.dat. Once memory has been scrambled, LoadGame
 // must bring all of it back exactly, and leave what a save does not hold
@@ -16,6 +16,8 @@
 
 #include "battle/battle_state.h"
 #include "battle/save_game.h"
+#include "battle/team_shopping.h"
+#include "battle/turns.h"
 #include "fuzz_input.h"
 #include "fuzz_support.h"
 #include "platform/platform.h"
@@ -30,18 +32,31 @@ constexpr size_t kColourBytes = kMapCells * sizeof(uint16_t);
 constexpr size_t kWaterBytes = kTilePixels * sizeof(uint16_t);
 constexpr uint8_t kScramble = 0xA5;
 
-// A soldier slot of any bytes, its indexed fields brought into their ranges.
+// A value in 0 ... highest from any word.
+int32_t Within(int32_t word, int32_t highest) { return static_cast<int32_t>(static_cast<uint32_t>(word) % (highest + 1)); }
+
+// A soldier slot of any bytes, each field brought into the range play keeps it in.
 void FillSoldier(FuzzReader* in, Soldier* s) {
   uint8_t bytes[sizeof(Soldier)];
   for (uint8_t& b : bytes) b = in->Byte();
   std::memcpy(s, bytes, sizeof bytes);
   s->name[in->Byte() % sizeof s->name] = '\0';
   s->name[sizeof s->name - 1] = '\0';
-  s->team = static_cast<uint32_t>(s->team) % kTeamCount;
-  s->weaponIndex = static_cast<uint32_t>(s->weaponIndex) % kWeaponCount;
-  s->walkFrame = static_cast<uint32_t>(s->walkFrame) % 6;
-  s->x = static_cast<uint32_t>(s->x) % (kWorldLimit + 1);
-  s->y = static_cast<uint32_t>(s->y) % (kWorldLimit + 1);
+  s->facing = Within(s->facing, 255);
+  s->reserved16 = s->reserved20 = s->reserved48 = s->reserved64 = s->reserved72 = 0;
+  s->x = Within(s->x, kWorldLimit);
+  s->y = Within(s->y, kWorldLimit);
+  s->z = Within(s->z, 255 + 10);  // set down by a teleport
+  s->health = Within(s->health, 100);
+  s->tallyHealth = Within(s->tallyHealth, 100);
+  s->stepsLeft = Within(s->stepsLeft, kStepsPerTurn);
+  s->team = Within(s->team, kTeamCount - 1);
+  s->aimHeading = Within(s->aimHeading, 255);
+  s->aimElevation = Within(s->aimElevation, kHighestAim + 1);  // an odd one raised
+  s->alive = Within(s->alive, 1);
+  s->walkFrame = Within(s->walkFrame, 5);
+  s->walkTicks = Within(s->walkTicks, 3);
+  s->weaponIndex = Within(s->weaponIndex, kWeaponCount - 1);
 }
 
 // Everything the save holds, and some of what it does not, from the input.
@@ -49,12 +64,12 @@ void FillBattle(FuzzReader* in) {
   BattleStateRecord& b = BattleState;
   for (Soldier& s : b.soldiers) FillSoldier(in, &s);
   for (auto& team : b.ammo) {
-    for (int32_t& units : team) units = static_cast<int32_t>(in->Word() & 0x7FFFFFFF);
+    for (int32_t& units : team) units = static_cast<int32_t>(in->Word() % (kUnlimitedRockets + 1));
   }
   b.soldierCount = 2 + 2 * (in->Byte() % 5);
   b.currentSoldier = in->Byte() % b.soldierCount;
   b.currentTeam = in->Byte() % kTeamCount;
-  loadedSkyId = static_cast<int32_t>(in->Word());
+  loadedSkyId = in->Word() & 0xFFFF;
   b.money[0] = static_cast<int32_t>(in->Word());
   b.windAngle = in->Byte();
   b.shotInFlight = in->Byte() & 1;
