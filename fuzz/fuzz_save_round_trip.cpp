@@ -2,7 +2,7 @@
 // resumes it. A battle drawn from the input within the ranges the game keeps
 // (an even 2 ... 10 soldiers with one of them current, Red or Blue to play,
 // soldiers with every field in the range play keeps it in and names that
-// end; ammunition up to the Rockets' 9999; a map record's sky number),
+// end, the slots past them empty; ammunition up to the Rockets' 9999; a map record's sky number),
 // over a landscape and sea made of the input's bytes, goes through
 // WriteSaveGame into savegame.dat. Once memory has been scrambled, LoadGame
 // must bring all of it back exactly, and leave what a save does not hold
@@ -67,6 +67,7 @@ void FillBattle(FuzzReader* in) {
     for (int32_t& units : team) units = static_cast<int32_t>(in->Word() % (kUnlimitedRockets + 1));
   }
   b.soldierCount = 2 + 2 * (in->Byte() % 5);
+  for (int32_t i = b.soldierCount; i < kSoldierSlots; ++i) b.soldiers[i] = Soldier{};  // as team set-up leaves them
   b.currentSoldier = in->Byte() % b.soldierCount;
   b.currentTeam = in->Byte() % kTeamCount;
   loadedSkyId = in->Word() & 0xFFFF;

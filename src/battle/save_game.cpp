@@ -122,6 +122,9 @@ constexpr int32_t kHighestSkyId = 65535;
 // play can leave it in, before anything counts, draws or indexes with it.
 // The game's own saves never hold anything else, so for them nothing changes.
 void BoundLoadedBattle() {
+  // Team set-up empties the whole table, so the slots past the soldiers in
+  // play stay empty in every battle (they are ticked and drawn all the same).
+  for (int32_t i = BattleState.soldierCount; i < kSoldierSlots; ++i) BattleState.soldiers[i] = Soldier{};
   for (Soldier& s : BattleState.soldiers) {
     // Names are drawn up to their NUL; a damaged file's might not end within 12 bytes.
     s.name[sizeof s.name - 1] = '\0';

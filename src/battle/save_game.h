@@ -28,7 +28,8 @@ int SaveGameExists();
 // Everything else (money, wind, projectiles, the turn's flags) keeps what
 // memory holds. Every value taken is brought into the range play leaves it
 // in (a soldier's name that does not end within its 12 bytes is cut to 11
-// characters, a health above 100 taken as 100), so the game's own saves load
+// characters, a health above 100 taken as 100, the slots past soldierCount
+// emptied), so the game's own saves load
 // as they were written and a damaged one as the nearest battle play could
 // have left. 1 on success; 0 without the landscape buffers or a
 // panel, or when the file is missing or damaged (not exactly 820304 bytes,

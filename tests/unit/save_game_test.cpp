@@ -98,6 +98,7 @@ class SaveGame : public GameBuffersTest {
     BattleState.currentTeam = Team::Blue;
     BattleState.currentSoldier = 5;
     BattleState.soldierCount = 6;
+    for (int i = 6; i < kSoldierSlots; ++i) BattleState.soldiers[i] = Soldier{};  // as team set-up leaves them
     loadedSkyId = 4;
   }
 
@@ -298,6 +299,7 @@ TEST_F(SaveGame, EachBoundHoldsAtBothEnds) {
       {"walkFrame", kSlot + offsetof(Soldier, walkFrame), 0, 5, false},
       {"walkTicks", kSlot + offsetof(Soldier, walkTicks), 0, 3, false},
       {"weaponIndex", kSlot + offsetof(Soldier, weaponIndex), 0, kWeaponCount - 1, false},
+      {"a slot past the count", 819324 + 88 * 6 + offsetof(Soldier, health), 0, 0, false},
   };
   for (const Bound& b : bounds) {
     struct Case {
