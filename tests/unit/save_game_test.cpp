@@ -247,6 +247,26 @@ TEST_F(SaveGame, ADamagedFileIsRefusedAndChangesNothing) {
   }
 }
 
+TEST_F(SaveGame, TheEdgesOfEachRangeLoad) {
+  FillBattle(1);
+  WriteSaveGame();
+  const std::string good = home.Read("savegame.dat");
+  struct Case {
+    int32_t count, soldier, team;
+  };
+  for (const Case& c : {Case{2, 0, 0}, Case{2, 1, 1}, Case{10, 9, 0}, Case{10, 0, 1}}) {
+    std::string file = good;
+    PutWord(&file, 820300, c.count);
+    PutWord(&file, 820296, c.soldier);
+    PutWord(&file, 819320, c.team);
+    home.Write("savegame.dat", file);
+    ASSERT_EQ(LoadGame(PanelCache), 1) << c.count << " " << c.soldier << " " << c.team;
+    EXPECT_EQ(BattleState.soldierCount, c.count);
+    EXPECT_EQ(BattleState.currentSoldier, c.soldier);
+    EXPECT_EQ(BattleState.currentTeam, c.team);
+  }
+}
+
 TEST_F(SaveGame, ANameWithoutItsEndIsCutToElevenCharacters) {
   FillBattle(1);
   WriteSaveGame();
