@@ -26,8 +26,8 @@ constexpr int kLastStep = 64;
 // written into its top rows once and faded from there like a picture.
 void PrepareStrip() {
   for (size_t i = 0; i < static_cast<size_t>(kPanelWidth) * kPanelHeight; ++i) PanelCache[i] = kBlack;
-  DrawSmallText("Presents", 64, 0, kWhite, PanelCache);
-  DrawSmallText("Presents", 65, 0, kWhite, PanelCache);
+  DrawSmallText("Presents", 64, 0, kWhite, PanelCache, kPanelHeight);
+  DrawSmallText("Presents", 65, 0, kWhite, PanelCache, kPanelHeight);
 }
 
 void DrawPhase(uint16_t* screen, int32_t phase, int32_t step) {

@@ -16,8 +16,8 @@ uint8_t SmallFont[kSmallFontBytes];
 
 namespace {
 
-constexpr int kScreenColumns = 176;
-constexpr int kScreenRows = 220;
+constexpr int kScreenColumns = kSurfaceWidth;
+constexpr int kScreenRows = kTextScreenRows;
 constexpr int kBigGlyphRows = 20;
 constexpr int kSmallAdvance = 6;
 // The large font's characters in glyph order; "0" is listed twice and keeps
@@ -38,7 +38,12 @@ const uint16_t* LargeCell(char character) {
          static_cast<size_t>(cellColumn) * kLargeCellWidth;
 }
 
-bool OnScreen(int x, int y) { return x >= 0 && x < kScreenColumns && y >= 0 && y < kScreenRows; }
+bool OnScreen(int x, int y, int rows) { return x >= 0 && x < kScreenColumns && y >= 0 && y < rows; }
+
+// A pixel of a surface `rows` high, left out where it falls outside.
+void Put(uint16_t* surface, int x, int y, int rows, uint16_t colour) {
+  if (OnScreen(x, y, rows)) surface[At(x, y)] = colour;
+}
 
 // The steps first ... last - 1 of a stretch of `size` steps starting at
 // `start` that fall on 0 ... limit - 1.
@@ -109,7 +114,7 @@ void FreeFonts() {
   LargeFont = nullptr;
 }
 
-void DrawBigGlyph(char character, int x, int y, uint16_t* surface) {
+void DrawBigGlyph(char character, int x, int y, uint16_t* surface, int rows) {
   const uint16_t* cell = LargeCell(character);
   if (!cell) return;
   for (int r = 0; r < kBigGlyphRows; ++r) {
@@ -117,17 +122,17 @@ void DrawBigGlyph(char character, int x, int y, uint16_t* surface) {
     for (int k = 0; k < kLargeCellWidth; ++k) {
       uint16_t p = source[k];
       if (p == kLargeFontKey) continue;
-      surface[At(x + k + 1, y + r + 1)] = 0;
-      surface[At(x + k, y + r)] = p;
+      Put(surface, x + k + 1, y + r + 1, rows, 0);
+      Put(surface, x + k, y + r, rows, p);
     }
   }
 }
 
-void DrawBigText(const char* text, int x, int y, uint16_t* surface) {
-  for (int i = 0; text[i] != 0; ++i) DrawBigGlyph(text[i], x + i * kLargeCellWidth, y, surface);
+void DrawBigText(const char* text, int x, int y, uint16_t* surface, int rows) {
+  for (int i = 0; text[i] != 0; ++i) DrawBigGlyph(text[i], x + i * kLargeCellWidth, y, surface, rows);
 }
 
-void DrawScaledGlyphPlain(char character, int w, int h, int x, int y, uint16_t* surface) {
+void DrawScaledGlyphPlain(char character, int w, int h, int x, int y, uint16_t* surface, int rows) {
   const uint16_t* cell = LargeCell(character);
   if (!cell || h <= 0) return;
   for (int i = 0; i < h; ++i) {
@@ -137,18 +142,19 @@ void DrawScaledGlyphPlain(char character, int w, int h, int x, int y, uint16_t* 
       uint16_t p = source[static_cast<int64_t>(j) * kLargeCellWidth / w];
       int tx = x + j;
       int ty = y + i;
-      if (p == kLargeFontKey || !OnScreen(tx, ty)) continue;
-      if (OnScreen(tx + 1, ty + 1)) surface[At(tx + 1, ty + 1)] = 0;
+      if (p == kLargeFontKey || !OnScreen(tx, ty, rows)) continue;
+      Put(surface, tx + 1, ty + 1, rows, 0);
       surface[At(tx, ty)] = p;
     }
   }
 }
 
-void DrawScaledGlyph(char character, int w, int h, int x, int y, uint16_t* surface) {
+void DrawScaledGlyph(char character, int w, int h, int x, int y, uint16_t* surface, int surfaceRows) {
   const uint16_t* cell = LargeCell(character);
   if (!cell || h <= 0) return;
+  surfaceRows = std::clamp(surfaceRows, 0, kScreenRows);
   const Steps columns = VisibleSteps(x, w, kScreenColumns);
-  const Steps rows = VisibleSteps(y, h, kScreenRows);
+  const Steps rows = VisibleSteps(y, h, surfaceRows);
   if (columns.first >= columns.last || rows.first >= rows.last) return;
   uint16_t sourceColumn[kScreenColumns];
   uint16_t sourceRow[kScreenRows];
@@ -160,29 +166,29 @@ void DrawScaledGlyph(char character, int w, int h, int x, int y, uint16_t* surfa
   for (int i = rows.first; i < rows.last; ++i) {
     const int ty = y + i;
     uint16_t* line = surface + At(x + columns.first, ty);
-    const bool lastRow = ty + 1 == kScreenRows;
+    const bool lastRow = ty + 1 == surfaceRows;
     StretchRow(cell + static_cast<size_t>(sourceRow[i - rows.first]) * kLargeFontWidth, sourceColumn, count,
                lastRow ? 0 : shadowed, line, lastRow ? nullptr : line + kSurfaceWidth);
   }
 }
 
-void DrawScaledText(const char* text, int w, int h, int x, int y, uint16_t* surface) {
-  for (int i = 0; text[i] != 0; ++i) DrawScaledGlyph(text[i], w, h, x + i * w, y, surface);
+void DrawScaledText(const char* text, int w, int h, int x, int y, uint16_t* surface, int rows) {
+  for (int i = 0; text[i] != 0; ++i) DrawScaledGlyph(text[i], w, h, x + i * w, y, surface, rows);
 }
 
-void DrawSmallGlyph(char character, int x, int y, uint16_t colour, uint16_t* surface) {
+void DrawSmallGlyph(char character, int x, int y, uint16_t colour, uint16_t* surface, int rows) {
   const uint8_t* glyph = SmallFont + static_cast<size_t>(static_cast<unsigned char>(character)) * kSmallGlyphRows;
   for (int r = 0; r < kSmallGlyphRows; ++r) {
     uint8_t bits = glyph[r];
     for (int k = 0; k < kSmallAdvance; ++k) {
       if (!(bits & kSmallColumnBits[k])) continue;
-      surface[At(x + k + 2, y + r)] = 0;
-      surface[At(x + k + 1, y + r)] = colour;
-      surface[At(x + k, y + r)] = colour;
+      Put(surface, x + k + 2, y + r, rows, 0);
+      Put(surface, x + k + 1, y + r, rows, colour);
+      Put(surface, x + k, y + r, rows, colour);
     }
   }
 }
 
-void DrawSmallText(const char* text, int x, int y, uint16_t colour, uint16_t* surface) {
-  for (int i = 0; text[i] != 0; ++i) DrawSmallGlyph(text[i], x + i * kSmallAdvance, y, colour, surface);
+void DrawSmallText(const char* text, int x, int y, uint16_t colour, uint16_t* surface, int rows) {
+  for (int i = 0; text[i] != 0; ++i) DrawSmallGlyph(text[i], x + i * kSmallAdvance, y, colour, surface, rows);
 }

@@ -81,10 +81,10 @@ void DrawNeedle(const Needle& n) {
 void DrawWeaponTab() {
   const BattleStateRecord& b = BattleState;
   if (b.currentWeapon < 0 || b.currentWeapon >= kWeaponCount) return;
-  DrawSmallText(WeaponCatalogue[b.currentWeapon].name, 5, 19, kWhite, PanelCache);
+  DrawSmallText(WeaponCatalogue[b.currentWeapon].name, 5, 19, kWhite, PanelCache, kPanelHeight);
   char count[16];
   std::snprintf(count, sizeof count, "%4d", b.ammo[b.currentTeam][b.currentWeapon]);
-  DrawSmallText(count, 102, 19, kWhite, PanelCache);
+  DrawSmallText(count, 102, 19, kWhite, PanelCache, kPanelHeight);
 }
 
 void DrawFireTab() {

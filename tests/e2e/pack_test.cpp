@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "png_read.h"
+#include "run_process.h"
+
 namespace {
 
 std::string ReadText(const std::string& path) {
@@ -115,6 +118,34 @@ TEST_F(PackTest, BadArgumentsExitTwoWithUsage) {
     const std::string said = ReadText(Path("stderr"));
     EXPECT_NE(said.find("Try 'dravlens-pack --help'."), std::string::npos) << said;
     EXPECT_EQ(said.find("usage:"), std::string::npos) << said;  // one line, not the whole usage
+  }
+}
+
+// A player's pack whose small font sets every bit: the main menu draws
+// "V1.0" on row 205, so its glyphs' sixteen rows reach the screen's last
+// row and would go past it. The game runs to the menu and ends cleanly (a
+// sanitized build stops at a write past the frame), the text cut at the
+// screen's bottom edge.
+TEST_F(PackTest, APlayersFontIsDrawnNoFurtherThanTheScreen) {
+  const std::string graph = std::string(DRAVLENS_BUILD_DIR) + "/Graph/";
+  std::filesystem::create_directories(Path("data/Graph"));
+  for (const char* file : {"dravlen1.idx", "dravlen1.dat", "dravlen2.idx", "dravlen2.dat", "dravlen3.idx",
+                           "dravlen3.dat"}) {
+    std::filesystem::copy_file(graph + file, Path(std::string("data/Graph/") + file));
+  }
+  WriteText(Path("antique.fnt"), std::string(4096, '\xFF'));
+  ASSERT_EQ(Pack("create '" + Path("data/Graph/dravlen.idx") + "' '" + Path("antique.fnt") + "'"), 0)
+      << ReadText(Path("stderr"));
+  std::filesystem::create_directories(Path("home"));
+  ProcessResult run = RunProcess({DRAVLENS_GAME, "--headless", "--home", Path("home"), "--data", Path("data"),
+                                  "--frames", "340", "--shot", "335", Path("menu.png")});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  RgbImage shot;
+  ASSERT_TRUE(ReadPng(Path("menu.png"), &shot));
+  ASSERT_EQ(shot.height, 220);
+  for (int y : {205, 219}) {
+    const unsigned char* p = shot.At(10, y);
+    EXPECT_GT(p[0] + p[1] + p[2], 3 * 200) << "row " << y;  // the solid glyphs of "V1.0", in white
   }
 }
 

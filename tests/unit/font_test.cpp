@@ -300,4 +300,48 @@ TEST_F(Fonts, SmallTextAdvancesSixAndTheNextGlyphCoversTheBlack) {
   EXPECT_EQ(s(25, 20), 0);
 }
 
+// A hostile font, every bit of the small font set and every pixel of the
+// large one opaque, drawn at and across each edge of a frame-sized surface
+// and of a panel strip, both kept between guard rows in one block: every
+// pixel that changes lies in the surface and in the glyph's own box, so
+// nothing wraps round a side or reaches past the top or bottom.
+TEST_F(Fonts, EveryDrawingStaysInsideItsSurface) {
+  std::memset(SmallFont, 0xFF, sizeof SmallFont);
+  std::fill(LargeFont, LargeFont + 256 * 120, kInk);
+  struct Drawing {
+    const char* name;
+    int w, h;  // the box a glyph may touch, shadow included
+    void (*draw)(int x, int y, uint16_t* surface, int rows);
+  };
+  const Drawing drawings[] = {
+      {"small", 8, 16, [](int x, int y, uint16_t* s, int rows) { DrawSmallGlyph('\xFF', x, y, kInk, s, rows); }},
+      {"big", 17, 21, [](int x, int y, uint16_t* s, int rows) { DrawBigGlyph('W', x, y, s, rows); }},
+      {"scaled", 12, 14, [](int x, int y, uint16_t* s, int rows) { DrawScaledGlyph('W', 11, 13, x, y, s, rows); }},
+      {"plain", 12, 14, [](int x, int y, uint16_t* s, int rows) { DrawScaledGlyphPlain('W', 11, 13, x, y, s, rows); }},
+  };
+  constexpr int kGuardRows = 48;
+  for (int rows : {220, 44}) {
+    std::vector<uint16_t> block(176 * static_cast<size_t>(rows + 2 * kGuardRows), kUntouched);
+    uint16_t* surface = block.data() + 176 * kGuardRows;
+    for (const Drawing& d : drawings) {
+      int drawn = 0;
+      for (int x : {-d.w, -d.w + 1, -1, 0, 1, 168 - d.w, 175 - d.w, 176 - d.w, 177 - d.w, 170, 175, 176}) {
+        for (int y : {-d.h, -d.h + 1, -1, 0, rows - d.h - 1, rows - d.h, rows - d.h + 1, rows - 1, rows}) {
+          d.draw(x, y, surface, rows);
+          for (size_t i = 0; i < block.size(); ++i) {
+            if (block[i] == kUntouched) continue;
+            const int px = static_cast<int>(i % 176), py = static_cast<int>(i / 176) - kGuardRows;
+            ASSERT_TRUE(py >= 0 && py < rows && px >= x && px < x + d.w && py >= y && py < y + d.h)
+                << d.name << " in " << rows << " rows at (" << x << ", " << y << ") wrote (" << px << ", " << py
+                << ")";
+            block[i] = kUntouched;
+            ++drawn;
+          }
+        }
+      }
+      EXPECT_GT(drawn, 100) << d.name;
+    }
+  }
+}
+
 }  // namespace
