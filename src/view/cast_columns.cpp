@@ -106,8 +106,9 @@ constexpr int32_t kSeaFlag = 1 << 16;  // on a recorded top: the sample is sea
 
 // What eight rays in step did at every step: a bit for each ray that rose
 // above its bottom, and for each ray the top it rose to (with kSeaFlag on
-// sea) and the cell it sampled at the step before.
-struct alignas(32) GroupRecord {
+// sea) and the cell it sampled at the step before. Aligned as its rises
+// must be: a record may not be aligned less than a member.
+struct alignas(64) GroupRecord {
   int32_t top[kMaxColumnSteps + kColumnBlock][kLanes];
   int32_t previous[kMaxColumnSteps + kColumnBlock][kLanes];
   alignas(64) uint8_t rises[kMaxColumnSteps + 64];  // read 64 steps at a time
