@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -35,8 +36,9 @@ class MapsContent : public testing::Test {
     ASSERT_EQ(GenerateContent(registry, &made, &error), 1) << error;
     ASSERT_EQ(HeightMap, nullptr) << "the generator gives back the buffers it borrows";
     for (const GeneratedEntry& entry : made) {
-      if (entry.name == "maplib1.dat") libraries_[0] = entry.bytes;
-      if (entry.name == "maplib2.dat") libraries_[1] = entry.bytes;
+      for (int k = 0; k < kLibraries; ++k) {
+        if (entry.name == "maplib" + std::to_string(k + 1) + ".dat") libraries_[k] = entry.bytes;
+      }
       if (entry.isPicture) pictures_.insert(entry.name);
     }
     folder_ = new TempFolder;
@@ -65,26 +67,41 @@ class MapsContent : public testing::Test {
 
   static bool Made(const std::string& name) { return pictures_.count(name) == 1; }
 
-  static std::vector<uint8_t> libraries_[2];
+  static constexpr int kLibraries = 3;
+  static std::vector<uint8_t> libraries_[kLibraries];
   static std::vector<MapRecord> records_;
   static std::set<std::string> pictures_;
   static TempFolder* folder_;
 };
-std::vector<uint8_t> MapsContent::libraries_[2];
+std::vector<uint8_t> MapsContent::libraries_[MapsContent::kLibraries];
 std::vector<MapRecord> MapsContent::records_;
 std::set<std::string> MapsContent::pictures_;
 TempFolder* MapsContent::folder_ = nullptr;
 
 std::string TileName(int n) { return "tile" + std::to_string(n) + ".tga"; }
 
-TEST_F(MapsContent, TwoLibrariesHoldThreePagesOfWholeRecords) {
+// The map selection shows nine maps a page: the built-in maps fill their
+// last page, and leave entries 4 ... 10 to players' own maps.
+TEST_F(MapsContent, ThreeLibrariesFillEveryPageWithWholeRecords) {
   for (const std::vector<uint8_t>& library : libraries_) {
     EXPECT_GT(library.size(), 0u);
     EXPECT_EQ(library.size() % kMapRecordBytes, 0u);
   }
   EXPECT_EQ(CountLibraryMaps(), static_cast<int32_t>(records_.size()));
-  EXPECT_GE(records_.size(), 27u);
-  EXPECT_EQ(MapLibraryIndex[2], MapLibraryIndex[10]);  // nothing past the second entry
+  EXPECT_EQ(records_.size(), 36u);  // four full pages
+  EXPECT_EQ(MapLibraryIndex[3], MapLibraryIndex[10]);  // nothing past the third entry
+}
+
+// Maps are chosen by number in saves, recordings and network games: the
+// first 28 stay as they were first made, byte for byte, in the first two entries.
+TEST_F(MapsContent, TheFirstTwentyEightMapsKeepTheirBytes) {
+  ASSERT_EQ(libraries_[0].size(), 14u * kMapRecordBytes);
+  ASSERT_EQ(libraries_[1].size(), 14u * kMapRecordBytes);
+  uint64_t hash = 0xCBF29CE484222325u;  // FNV-1a over both entries
+  for (int k = 0; k < 2; ++k) {
+    for (uint8_t b : libraries_[k]) hash = (hash ^ b) * 0x100000001B3u;
+  }
+  EXPECT_EQ(hash, 0x90A7AF76E7B59A39u);
 }
 
 TEST_F(MapsContent, EveryRecordNamesTilesAndSkiesThatAreMade) {

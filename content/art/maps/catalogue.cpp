@@ -540,6 +540,174 @@ void CinderIsles(MapRecord* r) {
   PaintMaterials(r, [](int, int, double) { return 0; });
 }
 
+// A maze of wooded ridges on a meadow, its passages wide enough to walk.
+// Each square of the maze opens north or east (the choice fixed by its
+// seed), which joins every square to the rest without loops.
+void Labyrinth(MapRecord* r) {
+  SetTheme(r, {Ramp::Temperate, Ramp::Highland}, sky::kClearDay, water::kPond);
+  constexpr double kOrigin = 5, kSquare = 6.75;
+  constexpr int kSquares = 8;
+  static const std::vector<Path> walls = [] {
+    std::vector<Path> made;
+    auto at = [](int k) { return kOrigin + kSquare * k; };
+    for (int j = 0; j < kSquares; ++j) {
+      for (int i = 0; i < kSquares; ++i) {
+        const bool top = j == kSquares - 1, right = i == kSquares - 1;
+        const bool openNorth = !top && (right || Scatter(i, j, 321) < 0.5);
+        const bool openEast = !right && !openNorth;
+        if (!openNorth && j < kSquares - 1) made.push_back({{at(i), at(j + 1)}, {at(i + 1), at(j + 1)}});
+        if (!openEast && i < kSquares - 1) made.push_back({{at(i + 1), at(j)}, {at(i + 1), at(j + 1)}});
+      }
+    }
+    return made;
+  }();
+  ShapeHeights(r, [](double x, double y) {
+    const double d = NearestPath(x + 0.6 * Noise(x, y, 5, 322), y + 0.6 * Noise(x, y, 5, 323), walls);
+    const double ridge = (105 + 45 * Ridged(x, y, 9, 2, 324)) * SmoothStep(1.9, 0.7, d);
+    const double floor = 52 + 4 * Fractal(x, y, 10, 2, 325);
+    const double pond = SmoothStep(1.6, 2.4, std::min(Distance(x, y, 8.4, 8.4), Distance(x, y, 55.6, 55.6)));
+    return std::max(floor, ridge) * pond * Coast(EdgeFade(x, y, 4.5) - 0.02 * Noise(x, y, 4, 326), 0.2);
+  });
+  PaintMaterials(r, [](int, int, double world) { return world > 118 ? 1 : 0; });
+}
+
+// Sheer towers of limestone, rounded and wooded, over a flooded plain of paddies.
+void KarstTowers(MapRecord* r) {
+  SetTheme(r, {Ramp::Tropical, Ramp::Highland}, sky::kTropicalDawn, water::kLagoon);
+  ShapeHeights(r, [](double x, double y) {
+    const double plain = 40 + 4 * Noise(x, y, 7, 331);
+    const double flooded = SmoothStep(-0.1, -0.24, Fractal(x, y, 12, 3, 332));
+    const Sites s = NearestSites(x, y, 9, 333);
+    const double radius = 1.8 + 1.6 * Scatter(s.i, s.j, 334);
+    const double height = Scatter(s.i, s.j, 335) < 0.35 ? 0 : 120 + 70 * Scatter(s.i, s.j, 336);
+    const double d = s.nearest * (1 + 0.15 * Noise(x, y, 3, 337));
+    const double tower = height * SmoothStep(radius + 0.9, radius - 0.3, d) * (0.8 + 0.2 * SmoothStep(radius, 0, d));
+    return std::max(plain * (1 - flooded), tower) * Coast(Landmass(x, y, 1.2, 0.25, 338), 0.1);
+  });
+  PaintMaterials(r, [](int, int, double world) { return world > 150 ? 1 : 0; });
+}
+
+// A green coast behind a lagoon, long thin isles of dunes between it and the
+// open sea, inlets through them where the tide runs.
+void BarrierIsles(MapRecord* r) {
+  SetTheme(r, {Ramp::Temperate, Ramp::Desert}, sky::kOvercast, water::kShallows);
+  ShapeHeights(r, [](double x, double y) {
+    const double shore = 27 + 3 * Fractal(0, y, 12, 3, 341);
+    const double main = Coast(shore - x + 2 * Noise(x, y, 5, 342), 1.5);
+    const double hills = Terrace(48 + 70 * SmoothStep(shore, 2, x) * (0.6 + 0.6 * Fractal(x, y, 12, 3, 343)), 28, 0.5);
+    double bar = 0;
+    for (auto [line, seed] : {std::pair{42.0, 344u}, {52.5, 346u}}) {
+      const double across = std::abs(x - line - 2.5 * Noise(line, y, 16, seed));
+      const double inlet = SmoothStep(0.05, 0.14, std::abs(Noise(line + 5.5, y, 11, seed + 1)));
+      bar = std::max(bar, Inside(across / 3, 0.5) * inlet);
+    }
+    const double dunes = 34 + 14 * std::pow(0.5 + 0.5 * std::sin(y * 0.9 + 3 * Noise(x, y, 6, 348)), 2);
+    return std::max(main * hills, bar * dunes) * Coast(1.4 - 1.4 * Border(x, y, 4), 0.1);
+  });
+  PaintMaterials(r, [](int x, int, double) { return x > 36 ? 1 : 0; });
+}
+
+// A straight rift between two tablelands: stepped fault scarps down to a
+// floor of savanna with a chain of lakes, a young cone beside them.
+void RiftValley(MapRecord* r) {
+  SetTheme(r, {Ramp::Autumn, Ramp::Desert}, sky::kDesertHaze, water::kPond);
+  ShapeHeights(r, [](double x, double y) {
+    const double s = (x - 32) * 0.8 + (y - 32) * 0.6, t = -(x - 32) * 0.6 + (y - 32) * 0.8;  // across, along
+    const double across = std::abs(s - 3 * Noise(0, t, 14, 351));
+    const double floor = 40 + 4 * Fractal(x, y, 8, 2, 352);
+    const double table = 150 + 15 * Fractal(x, y, 14, 3, 353);
+    const double scarp = Mix(floor, table, Terrace(3 * SmoothStep(6, 16, across), 1, 0.35) / 3);
+    const double lakes = SmoothStep(0.4, 2.8, std::abs(std::sin(t / 6.5 + 0.6)) * 1.5 + across / 3);
+    const double cone = 130 * std::pow(Clamp01(1 - Distance(x, y, 36, 22) / 6), 1.3);
+    const double vent = SmoothStep(0.8, 1.6, Distance(x, y, 36, 22));
+    return std::max(scarp * lakes, cone * vent) * Coast(Landmass(x, y, 1.1, 0.25, 354), 0.1);
+  });
+  PaintMaterials(r, [](int, int, double world) { return world > 120 ? 1 : 0; });
+}
+
+// A single arm of land coiling in toward a summit, a sea channel between its turns.
+void SpiralIsle(MapRecord* r) {
+  SetTheme(r, {Ramp::Autumn, Ramp::Temperate}, sky::kDusk, water::kStormySea);
+  constexpr double kTurn = 9.5;  // cells from one turn of the arm to the next
+  ShapeHeights(r, [](double x, double y) {
+    const double dx = x - 32, dy = y - 31.5;
+    const double d = std::hypot(dx, dy) + 1.2 * Fractal(x, y, 9, 2, 361);
+    const double phase = d / kTurn - std::atan2(dy, dx) / (2 * M_PI);
+    const double band = std::abs(phase - std::floor(phase) - 0.5) * 2;  // 0 on the arm's crest, 1 in the channel
+    const double arm = Coast(0.72 - band, 0.15) * SmoothStep(30, 26, d);
+    const double climb = 48 + 95 * SmoothStep(27, 4, d) + 6 * Noise(x, y, 6, 362);
+    const double summit = Coast(1 - d / 5.5, 0.4) * (120 + 30 * Bell(x, y, 32, 31.5, 3));
+    return std::max(arm * Terrace(climb, 24, 0.5), summit) * EdgeFade(x, y, 3);
+  });
+  PaintMaterials(r, [](int, int, double world) { return world > 100 ? 1 : 0; });
+}
+
+// Distance from the fort's centre, a little out of round as dug by hand.
+double FortDistance(double x, double y) { return Distance(x, y, 31, 32) * (1 + 0.06 * Noise(x, y, 10, 371)); }
+// The ramparts' crests, cells out from the centre.
+constexpr double kRamparts[] = {8.5, 13.5, 18.5};
+
+// A broad hill ringed by three earthen ramparts with their ditches, gates cut
+// through them, fields and copses on the lowland around.
+void HillFort(MapRecord* r) {
+  SetTheme(r, {Ramp::Temperate, Ramp::Autumn}, sky::kStorm, water::kOcean);
+  ShapeHeights(r, [](double x, double y) {
+    const double d = FortDistance(x, y);
+    const double angle = std::atan2(y - 32, x - 31);
+    const double hill = 54 + 60 * SmoothStep(25, 8, d) + 4 * Fractal(x, y, 10, 2, 372);
+    double works = 0;
+    for (double ring : kRamparts) {
+      const double toGate = std::max(std::cos(angle - 0.4 - ring / 10), std::cos(angle - 3.5 + ring / 12));
+      const double gate = toGate > 0.985 ? 0 : 1;
+      works += gate * (30 * Bell(d, 0, ring, 0, 1.2) - 22 * Bell(d, 0, ring + 2.2, 0, 0.8));
+    }
+    const double mere = SmoothStep(2, 3.2, Distance(x, y, 50, 51) + 1.5 * Noise(x, y, 5, 373));
+    return (hill + works) * mere * Coast(Landmass(x, y, 1.0, 0.3, 374), 0.1);
+  });
+  PaintMaterials(r, [](int x, int y, double world) {
+    double nearest = 1e9;
+    for (double ring : kRamparts) nearest = std::min(nearest, std::abs(FortDistance(x, y) - ring - 0.8));
+    return nearest < 2.2 || (world < 75 && Noise(x, y, 8, 375) > 0.3) ? 1 : 0;
+  });
+}
+
+// Low forested shield country pitted with countless lakes, long gravel
+// ridges winding between them.
+void ThousandLakes(MapRecord* r) {
+  SetTheme(r, {Ramp::Arctic, Ramp::Temperate}, sky::kPolarNight, water::kLoch);
+  static const std::vector<Path> eskers = {
+      {{6, 10}, {16, 22}, {22, 36}, {30, 46}, {34, 58}},
+      {{30, 6}, {38, 18}, {48, 26}, {56, 40}},
+  };
+  ShapeHeights(r, [](double x, double y) {
+    const double land = 48 + 16 * Fractal(x, y, 16, 3, 381);
+    const double lakes = SmoothStep(-0.06, -0.22, Fractal(x, y, 7, 3, 382) + 0.15 * Noise(x, y, 20, 383));
+    const double d = NearestPath(x + 1.5 * Noise(x, y, 7, 384), y, eskers);
+    const double esker = 84 * SmoothStep(2.4, 0.6, d);
+    return std::max(land * (1 - lakes), esker) * Coast(Landmass(x, y, 1.3, 0.25, 385), 0.1);
+  });
+  PaintMaterials(r, [](int x, int y, double world) { return world > 54 && Noise(x, y, 9, 386) > -0.1 ? 1 : 0; });
+}
+
+// One vast crater blasted into a grey upland: a high rim, a flat floor, a
+// peak at its centre and rays of thrown rock around it.
+void GreatCrater(MapRecord* r) {
+  SetTheme(r, {Ramp::Volcanic}, sky::kNight, water::kDarkSea);
+  ShapeHeights(r, [](double x, double y) {
+    const double d = Distance(x, y, 32, 31) * (1 + 0.05 * Fractal(x, y, 8, 2, 391));
+    const double upland = 58 + 8 * Fractal(x, y, 12, 3, 392);
+    const double angle = std::atan2(y - 31, x - 32);
+    const double ray = Noise(6 * std::cos(angle), 6 * std::sin(angle), 1, 393);
+    const double rays = 18 * ray * ray * SmoothStep(34, 20, d);
+    const double rim = 95 * SmoothStep(29, 19, d) * SmoothStep(14.5, 19, d);
+    const double floor = SmoothStep(16.5, 14.5, d);
+    const double peak = 120 * std::pow(Clamp01(1 - d / 5), 1.4);
+    const double h = Mix(upland + rim + rays, 48 + 3 * Noise(x, y, 5, 394), floor);
+    return std::max(h, peak) * Coast(Landmass(x, y, 1.2, 0.25, 395), 0.1);
+  });
+  PaintMaterials(r, [](int, int, double) { return 0; });
+}
+
 }  // namespace
 
 const std::vector<MapDesign>& MapCatalogue() {
@@ -572,6 +740,14 @@ const std::vector<MapDesign>& MapCatalogue() {
       {"The Oasis", "oasis", Oasis},
       {"Sea Cliffs", "cliffs", SeaCliffs},
       {"Cinder Isles", "volcanic islands", CinderIsles},
+      {"The Labyrinth", "maze of ridges", Labyrinth},
+      {"Karst Towers", "tower karst", KarstTowers},
+      {"Barrier Isles", "barrier islands", BarrierIsles},
+      {"Rift Valley", "rift", RiftValley},
+      {"Spiral Isle", "spiral", SpiralIsle},
+      {"The Hill Fort", "ramparts", HillFort},
+      {"Thousand Lakes", "lake land", ThousandLakes},
+      {"The Great Crater", "impact crater", GreatCrater},
   };
   return catalogue;
 }

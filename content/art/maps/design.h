@@ -1,4 +1,4 @@
-// The map libraries ("maplib1.dat", "maplib2.dat" in "dravlen3"): how each
+// The map libraries ("maplib1.dat" ... "maplib3.dat" in "dravlen3"): how each
 // map's landscape is shaped, and the check every map must pass before it
 // goes into a library.
 #pragma once
@@ -25,8 +25,10 @@ struct MapDesign {
 
 // Every map in library order.
 const std::vector<MapDesign>& MapCatalogue();
-// Maps in "maplib1.dat"; the rest go into "maplib2.dat".
+// Maps in "maplib1.dat" and "maplib2.dat"; the rest go into "maplib3.dat",
+// so the first two entries stay as they were when the library held 28 maps.
 constexpr int kMapsInFirstLibrary = 14;
+constexpr int kMapsInSecondLibrary = 14;
 
 // ---- the shaping tools (shapes.cpp) ----------------------------------------
 // Designs work on the 64 x 64 coarse cells in world heights: the landscape's

@@ -60,7 +60,9 @@ void RegisterMaps(ContentRegistry* registry) {
   }
   const int total = static_cast<int>(MapCatalogue().size());
   AddCheckedBytes(registry, "dravlen3", "maplib1.dat", Library(0, kMapsInFirstLibrary, tiles));
-  AddCheckedBytes(registry, "dravlen3", "maplib2.dat",
-                  Library(kMapsInFirstLibrary, total - kMapsInFirstLibrary, tiles));
+  AddCheckedBytes(registry, "dravlen3", "maplib2.dat", Library(kMapsInFirstLibrary, kMapsInSecondLibrary, tiles));
+  AddCheckedBytes(registry, "dravlen3", "maplib3.dat",
+                  Library(kMapsInFirstLibrary + kMapsInSecondLibrary,
+                          total - kMapsInFirstLibrary - kMapsInSecondLibrary, tiles));
   AddPreview(registry, "maps-check", DrawMapsSheet);
 }
