@@ -219,4 +219,36 @@ TEST_F(MapSelectRun, PagesAcrossBothLibrariesAndDoneOpensTheShop) {
   EXPECT_EQ(Region(generating, 0, 0, 175, 30), Region(again9, 0, 0, 175, 30));
 }
 
+// The game's own maps fill the fourth page: where a library of 28 maps shows
+// its last map and eight empty cells, each cell holds a map of its own.
+TEST_F(MapSelectRun, TheGamesOwnMapsFillTheFourthPage) {
+  Script s;
+  ReachMapSelection(&s);
+  s.Tap("RIGHT", 27);  // map 27, the fourth page's first
+  Shot(&s, "page27");
+  s.Tap("RIGHT", 8);
+  Shot(&s, "page27-last");
+  s.At(s.frame + 1, "quit");
+  // First with 28 maps of the test's own: the empty cells, to tell the full page from.
+  home.Write("maplib3.dat", MapLibrary(27, 1));
+  ProcessResult pack = RunProcess({DRAVLENS_PACK, "create", home.File("data/Graph/dravlen3.idx"),
+                                   home.File("maplib1.dat"), home.File("maplib2.dat"), home.File("maplib3.dat")});
+  ASSERT_EQ(pack.exitCode, 0) << pack.output;
+  ProcessResult run = Play(s);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  RgbImage empty = Picture("page27");
+
+  for (const char* file : {"dravlen3.idx", "dravlen3.dat"}) {
+    std::filesystem::remove(home.File(std::string("data/Graph/") + file));
+    std::filesystem::create_symlink(std::string(DRAVLENS_BUILD_DIR) + "/Graph/" + file,
+                                    home.File(std::string("data/Graph/") + file));
+  }
+  run = Play(s);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  RgbImage page = Picture("page27"), last = Picture("page27-last");
+  EXPECT_EQ(SelectedCell(page), 0);
+  EXPECT_EQ(SelectedCell(last), 8);
+  for (int cell = 1; cell < kCellCount; ++cell) EXPECT_NE(Preview(page, cell), Preview(empty, cell)) << cell;
+}
+
 }  // namespace
