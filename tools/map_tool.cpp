@@ -14,6 +14,7 @@
 #include "core/display.h"
 #include "core/settings.h"
 #include "core/version.h"
+#include "map_random.h"
 #include "map_shot.h"
 #include "map_think.h"
 #include "map_tool_common.h"
@@ -68,16 +69,10 @@ int List() {
   return 0;
 }
 
-int Build(const char* number, const std::string& outDir) {
-  char* end = nullptr;
-  long n = std::strtol(number, &end, 10);
-  if (!*number || *end || n < 0 || n > 0x7FFFFFFF) return Usage("N must be a map number");
-  int32_t total = CountLibraryMaps();
-  if (n >= total) return Failure("no map " + std::string(number) + " (the library holds " + std::to_string(total) + ")");
-  if (!MakeFolder(outDir)) return Failure("cannot make " + outDir);
-  static MapRecord map;
-  if (!LoadMapRecord(static_cast<int32_t>(n), &map)) return Failure("map " + std::string(number) + " cannot be read");
-  PlacementResult placed = BuildTerrainFromRecord(map, static_cast<int32_t>(n), PanelCache);
+}  // namespace
+
+int BuildInto(const MapRecord& map, int32_t n, const std::string& outDir, const std::string& name) {
+  PlacementResult placed = BuildTerrainFromRecord(map, n, PanelCache);
 
   std::vector<uint16_t> grey(kMapCells);
   for (int i = 0; i < kMapCells; ++i) {
@@ -95,10 +90,24 @@ int Build(const char* number, const std::string& outDir) {
       !WriteBytes(dir + "terrain.bin", TerrainFileBytes())) {
     return Failure("cannot write into " + outDir);
   }
-  std::printf("map %ld: sky %d, water tile %d; %d soldiers placed %s in %d draws (most for one: %d)\n", n, map.skyId,
+  std::printf("%s: sky %d, water tile %d; %d soldiers placed %s in %d draws (most for one: %d)\n", name.c_str(), map.skyId,
               map.waterTileId, BattleState.soldierCount, placed.strict ? "under the strict rule" : "under a relaxed rule",
               placed.draws, placed.mostDraws);
   return 0;
+}
+
+namespace {
+
+int Build(const char* number, const std::string& outDir) {
+  char* end = nullptr;
+  long n = std::strtol(number, &end, 10);
+  if (!*number || *end || n < 0 || n > 0x7FFFFFFF) return Usage("N must be a map number");
+  int32_t total = CountLibraryMaps();
+  if (n >= total) return Failure("no map " + std::string(number) + " (the library holds " + std::to_string(total) + ")");
+  if (!MakeFolder(outDir)) return Failure("cannot make " + outDir);
+  static MapRecord map;
+  if (!LoadMapRecord(static_cast<int32_t>(n), &map)) return Failure("map " + std::string(number) + " cannot be read");
+  return BuildInto(map, static_cast<int32_t>(n), outDir, "map " + std::string(number));
 }
 
 int Sheet(const std::string& outDir) {
@@ -291,6 +300,7 @@ int main(int argc, char** argv) {
   if (command == "orbit" && args.size() != 3) return Usage("orbit takes N OUTDIR");
   if (command == "shot" && args.size() < 3) return Usage("shot takes N OUTDIR --weapon W and options");
   if (command == "think" && args.size() < 3) return Usage("think takes N OUTDIR and options");
+  if (command == "random" && args.size() != 3) return Usage("random takes SEED OUTDIR");
   ViewOptions viewOptions;
   ShotOptions shotOptions;
   ThinkOptions thinkOptions;
@@ -300,7 +310,7 @@ int main(int argc, char** argv) {
                                                  : std::string();
   if (!wrong.empty()) return Usage(wrong.c_str());
   if (command != "list" && command != "build" && command != "sheet" && command != "view" && command != "orbit" &&
-      command != "shot" && command != "think") {
+      command != "shot" && command != "think" && command != "random") {
     return Usage(("unknown command " + command).c_str());
   }
   if (!OpenGame(dataDir)) {
@@ -313,6 +323,7 @@ int main(int argc, char** argv) {
                : command == "view"  ? View(args[1].c_str(), args[2], viewOptions)
                : command == "shot"  ? Shot(args[1].c_str(), args[2], shotOptions)
                : command == "think" ? Think(args[1].c_str(), args[2], thinkOptions)
+               : command == "random" ? RandomMap(args[1], args[2])
                                     : Orbit(args[1].c_str(), args[2]);
   CloseGame();
   return result;
