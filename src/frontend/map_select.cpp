@@ -18,13 +18,17 @@
 #include "resources/pictures.h"
 #include "resources/screen_background.h"
 #include "sound/sound.h"
+#include "core/random.h"
 #include "terrain/map_record.h"
+#include "terrain/random_map.h"
 #include "view/panel_cache.h"
 
 int32_t selectedMap = 0;
 int32_t mapPage = kMapPageNotChosen;
 int32_t mapCount = 0;
 int32_t mapPending = -1;
+int32_t randomMapSeed = 0;
+int32_t randomMapMade = 0;
 
 namespace {
 
@@ -121,6 +125,29 @@ void DrawPagePreviews(int32_t last) {
   std::free(page);
 }
 
+// The random cell's map, made once a visit.
+MapRecord randomMap;
+
+// The random cell's map of this visit, made when first needed. Its seed is
+// drawn from the game's generator only then (when its page is first drawn,
+// or it is built unseen), not when the screen is entered, so a game that
+// never comes near the random cell draws exactly what it always drew.
+const MapRecord& RandomCellMap() {
+  if (!randomMapMade) {
+    const int high = NextRandom();
+    randomMapSeed = high << 15 | NextRandom();
+    MakeRandomMapRecord(static_cast<uint32_t>(randomMapSeed), &randomMap);
+    randomMapMade = 1;
+  }
+  return randomMap;
+}
+
+void DrawRandomCellPreview() {
+  const CellBox box = PreviewBox(mapCount - mapPage);
+  DrawScaledKeyed(GetFrameBuffer(), RandomCellMap().preview, kRecordSize, kRecordSize, box.x0, box.y0, box.x1,
+                  box.y1);
+}
+
 void DrawListArrow(const uint16_t* arrow, int y) {
   if (arrow) Blit(GetFrameBuffer(), arrow, 15, 15, 161, y, 0);
 }
@@ -197,7 +224,7 @@ void DrawScaledKeyed(uint16_t* destination, const uint16_t* picture, int width, 
 }
 
 void DrawMapFrame(int32_t map, uint16_t colour) {
-  if (map < 0 || map >= mapCount || map < mapPage || map > mapPage + kMapsPerPage - 1) return;
+  if (map < 0 || map >= MapCellCount() || map < mapPage || map > mapPage + kMapsPerPage - 1) return;
   const CellBox box = FrameBox(map - mapPage);
   DrawFrame(GetFrameBuffer(), box.x0, box.y0, box.x1, box.y1, kFrameHeight, colour);
 }
@@ -206,15 +233,17 @@ void BuildMapPage() {
   BuildScreenBackground(kMapBackgroundLayout);
   if (ScreenBackground) std::memcpy(GetFrameBuffer(), ScreenBackground, kFramePixels * sizeof(uint16_t));
   mapCount = CountLibraryMaps();
-  const int32_t last = mapPage + kMapsPerPage < mapCount ? mapPage + kMapsPerPage : mapCount;
-  DrawPagePreviews(last);
+  const int32_t cells = MapCellCount();
+  const int32_t last = mapPage + kMapsPerPage < cells ? mapPage + kMapsPerPage : cells;
+  DrawPagePreviews(last < mapCount ? last : mapCount);
+  if (mapCount < last) DrawRandomCellPreview();
   for (int32_t n = mapPage; n < last; ++n) DrawMapFrame(n, kBlack);
 }
 
 void DrawMapScreenTop() {
   DrawScaledText("MAP SELECTION", kTitleGlyphWidth, kTitleGlyphHeight, 11, 6, GetFrameBuffer());
   if (mapPage > 0) DrawListArrow(ListArrowImages[0], 18);
-  if (mapPage + kMapsPerPage < mapCount) DrawListArrow(ListArrowImages[2], 182);
+  if (mapPage + kMapsPerPage < MapCellCount()) DrawListArrow(ListArrowImages[2], 182);
   // The buttons never light up here: an action runs in the frame after its key.
   DrawSoftKey(102, 0, "Done", 120, 119);
   DrawSoftKey(14, 0, "Back", 32, 32);
@@ -222,21 +251,31 @@ void DrawMapScreenTop() {
 
 void MapSelectFrame() {
   if (mapPage == kMapPageNotChosen) {
+    randomMapMade = 0;  // a new visit: a new random map
     mapPage = selectedMap / kMapsPerPage * kMapsPerPage;
     BuildMapPage();
   }
   DrawMapScreenTop();
   DrawMapFrame(selectedMap, FlickerColour());
-  TryMove(KeyRightReleased(), selectedMap + 1 < mapCount, 1);
+  const int32_t cells = MapCellCount();
+  TryMove(KeyRightReleased(), selectedMap + 1 < cells, 1);
   TryMove(KeyLeftReleased(), selectedMap > 0, -1);
   TryMove(KeyUpReleased(), selectedMap - 3 >= 0, -3);
-  TryMove(KeyDownReleased(), selectedMap + 3 < mapCount, 3);
+  TryMove(KeyDownReleased(), selectedMap + 3 < cells, 3);
   TurnToSelectedPage();
   RunPendingAction();
 }
 
+// Without a library there is nothing to make a map of either.
+int32_t MapCellCount() { return mapCount > 0 ? mapCount + 1 : 0; }
+
 int BuildMapAndOpenShop(int32_t map) {
-  if (!BuildTerrain(map, PanelCache)) return 0;
+  const int32_t maps = CountLibraryMaps();
+  if (maps > 0 && map == maps) {
+    BuildTerrainFromRecord(RandomCellMap(), map, PanelCache);
+  } else if (!BuildTerrain(map, PanelCache)) {
+    return 0;
+  }
   selectedMap = map;
   BattleState.currentTeam = Team::Red;  // Red shops first
   ShopScreen.shopTop = 0;

@@ -25,12 +25,21 @@ extern int32_t mapCount;
 // action key: 2 Done, 3 Back, -1 none.
 extern int32_t mapPending;
 
+// The seed of the random cell's map, drawn from the game's generator once a
+// visit; randomMapMade is 1 once this visit's map is made.
+extern int32_t randomMapSeed;
+extern int32_t randomMapMade;
+
+// The cells: the library's maps, then the random cell (number mapCount),
+// whose map is made anew from the game's generator on each visit.
+int32_t MapCellCount();
 // The frame of ScreenId MapSelect.
 void MapSelectFrame();
-// Builds map `map` of the library for the battle and opens Red's shop, as
-// Done does; 0 when its record cannot be read (nothing changes then).
+// Builds map `map` of the library (or, for mapCount, the random cell's map)
+// for the battle and opens Red's shop, as Done does; 0 when its record cannot
+// be read (nothing changes then).
 int BuildMapAndOpenShop(int32_t map);
-// The background of layout 1 and the previews of the nine maps from mapPage
+// The background of layout 1 and the previews of the nine cells from mapPage
 // on, each with a black frame; recounts the library first.
 void BuildMapPage();
 // The title, the arrows telling that maps lie above or below the page, and

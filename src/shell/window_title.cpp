@@ -150,9 +150,11 @@ std::string BattleTitle(const KeyBindings& bindings) {
   return kGame;
 }
 
-// The map selection names the chosen map, counted from 1 as a player counts.
+// The map selection names the chosen map, counted from 1 as a player counts;
+// the cell after the library's maps is the random map, numbered by none.
 std::string HintedName(const ScreenHint& hint) {
   if (hint.screen != Screen::MapSelect || mapCount <= 0) return hint.name;
+  if (selectedMap == mapCount) return std::string(hint.name) + ", a random map";
   return std::string(hint.name) + ", map " + std::to_string(selectedMap + 1) + " of " + std::to_string(mapCount);
 }
 }  // namespace

@@ -4,10 +4,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "json_read.h"
 #include "png_read.h"
 #include "run_process.h"
 #include "temp_folder.h"
@@ -101,10 +105,16 @@ std::string MapLibrary(int first, int count) {
   return bytes;
 }
 
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 class MapSelectRun : public ::testing::Test {
  protected:
-  // The game's own pictures and fonts, and 27 maps of the test's own in two
-  // libraries (14 and 13), so the pages are known whatever maps the game has.
+  // The game's own pictures and fonts, and 26 maps of the test's own in two
+  // libraries (14 and 12), so the pages are known whatever maps the game has:
+  // with the random cell after them, three full pages.
   // Shots are kept in the build folder to be looked at.
   void SetUp() override {
     shots = std::string(DRAVLENS_BUILD_DIR) + "/e2e-shots/map_select/";
@@ -115,7 +125,7 @@ class MapSelectRun : public ::testing::Test {
                                       home.File(std::string("data/Graph/") + file));
     }
     home.Write("maplib1.dat", MapLibrary(0, 14));
-    home.Write("maplib2.dat", MapLibrary(14, 13));
+    home.Write("maplib2.dat", MapLibrary(14, 12));
     ProcessResult pack = RunProcess({DRAVLENS_PACK, "create", home.File("data/Graph/dravlen3.idx"),
                                      home.File("maplib1.dat"), home.File("maplib2.dat")});
     ASSERT_EQ(pack.exitCode, 0) << pack.output;
@@ -164,7 +174,7 @@ TEST_F(MapSelectRun, PagesAcrossBothLibrariesAndDoneOpensTheShop) {
   s.Tap("RIGHT");     // 18: the third page
   Shot(&s, "page18");
   s.Tap("DOWN", 3);  // 21, 24, then nothing below 24
-  s.Tap("RIGHT", 3);  // 25, 26, then nothing after the last map
+  s.Tap("RIGHT", 3);  // 25, 26 (the random cell), then nothing after it
   Shot(&s, "page18-edges");
   s.Tap("UP", 3);  // 23, 20, 17: back on the second page
   Shot(&s, "page9-back");
@@ -219,8 +229,8 @@ TEST_F(MapSelectRun, PagesAcrossBothLibrariesAndDoneOpensTheShop) {
   EXPECT_EQ(Region(generating, 0, 0, 175, 30), Region(again9, 0, 0, 175, 30));
 }
 
-// The game's own maps fill the fourth page: where a library of 28 maps shows
-// its last map and eight empty cells, each cell holds a map of its own.
+// The game's own maps fill the fourth page: where a library of 27 maps shows
+// the random cell and eight empty cells, each cell holds a map of its own.
 TEST_F(MapSelectRun, TheGamesOwnMapsFillTheFourthPage) {
   Script s;
   ReachMapSelection(&s);
@@ -229,8 +239,8 @@ TEST_F(MapSelectRun, TheGamesOwnMapsFillTheFourthPage) {
   s.Tap("RIGHT", 8);
   Shot(&s, "page27-last");
   s.At(s.frame + 1, "quit");
-  // First with 28 maps of the test's own: the empty cells, to tell the full page from.
-  home.Write("maplib3.dat", MapLibrary(27, 1));
+  // First with 27 maps of the test's own: the empty cells, to tell the full page from.
+  home.Write("maplib3.dat", MapLibrary(26, 1));
   ProcessResult pack = RunProcess({DRAVLENS_PACK, "create", home.File("data/Graph/dravlen3.idx"),
                                    home.File("maplib1.dat"), home.File("maplib2.dat"), home.File("maplib3.dat")});
   ASSERT_EQ(pack.exitCode, 0) << pack.output;
@@ -249,6 +259,96 @@ TEST_F(MapSelectRun, TheGamesOwnMapsFillTheFourthPage) {
   EXPECT_EQ(SelectedCell(page), 0);
   EXPECT_EQ(SelectedCell(last), 8);
   for (int cell = 1; cell < kCellCount; ++cell) EXPECT_NE(Preview(page, cell), Preview(empty, cell)) << cell;
+}
+
+// The cell after the last map holds a random map: its preview drawn like the
+// others' and made anew on each visit, "Done" on it plays it, and a battle on
+// it saved from the pause menu resumes from the main menu as it was.
+TEST_F(MapSelectRun, TheRandomCellIsPlayedSavedAndResumed) {
+  // The random map is coloured with the game's own tiles and skies: they go
+  // into the test's archive beside its maps.
+  const std::string real = std::string(DRAVLENS_BUILD_DIR) + "/Graph/dravlen3.idx";
+  ProcessResult list = RunProcess({DRAVLENS_PACK, "list", real});
+  ASSERT_EQ(list.exitCode, 0) << list.output;
+  std::vector<std::string> files = {home.File("maplib1.dat"), home.File("maplib2.dat")};
+  std::istringstream lines(list.output);
+  for (std::string name, rest; lines >> name && std::getline(lines, rest);) {
+    if (name.rfind("maplib", 0) == 0) continue;
+    ProcessResult extract = RunProcess({DRAVLENS_PACK, "extract", real, name, home.File(name)});
+    ASSERT_EQ(extract.exitCode, 0) << extract.output;
+    files.push_back(home.File(name));
+  }
+  std::vector<std::string> create = {DRAVLENS_PACK, "create", home.File("data/Graph/dravlen3.idx")};
+  create.insert(create.end(), files.begin(), files.end());
+  ProcessResult pack = RunProcess(create);
+  ASSERT_EQ(pack.exitCode, 0) << pack.output;
+
+  Script s;
+  ReachMapSelection(&s);
+  s.Tap("RIGHT", 2);  // 1, 2
+  s.Tap("DOWN", 8);   // 5, 8, ... 26: the random cell, the third page's last
+  Shot(&s, "random");
+  s.Tap("A");  // out to the settings and in again: a new random map
+  s.Line("expect Settings");
+  s.Tap("B");
+  s.Line("expect MapSelect");
+  s.frame += 2;
+  Shot(&s, "random-again");
+  s.Line("tap B");
+  s.At(s.frame + 2, "expect Shop");
+  s.At(s.frame + 2, "tap B");  // Red's Done, then Blue's
+  s.At(s.frame + 4, "tap B");
+  s.At(s.frame + 4, "expect Battle");
+  s.At(s.frame + 2, "terrain built.bin");
+  s.Line("state built.json");
+  s.At(s.frame + 1, "tap C");  // pause, then "Save"
+  s.At(s.frame + 4, "tap DOWN");
+  s.At(s.frame + 4, "tap DOWN");
+  s.At(s.frame + 4, "tap START");
+  s.At(s.frame + 6, "state saved.json");
+  s.Line("terrain saved.bin");
+  s.At(s.frame + 1, "tap C");  // pause, then "Quit" to the menu
+  s.At(s.frame + 4, "tap DOWN");
+  s.At(s.frame + 4, "tap START");
+  s.At(s.frame + 240, "expect MainMenu");
+  s.At(s.frame + 1, "tap DOWN");  // "Resume"
+  s.At(s.frame + 4, "tap START");
+  s.At(s.frame + 5, "expect Battle");
+  s.Line("state resumed.json");
+  s.Line("terrain resumed.bin");
+  s.At(s.frame + 2, "quit");
+  ProcessResult run = Play(s);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+
+  RgbImage random = Picture("random"), again = Picture("random-again");
+  EXPECT_EQ(SelectedCell(random), 8);
+  EXPECT_EQ(SelectedCell(again), 8);
+  // A landscape's preview: many colours, unlike the test's one-colour maps,
+  // and another one on the second visit.
+  const std::vector<unsigned char> preview = Preview(random, 8);
+  std::set<std::vector<unsigned char>> colours;
+  for (size_t i = 0; i + 2 < preview.size(); i += 3) colours.insert({preview[i], preview[i + 1], preview[i + 2]});
+  EXPECT_GT(colours.size(), 20u);
+  EXPECT_NE(Preview(again, 8), preview);
+
+  const std::string built = ReadFileBytes(shots + "built.bin"), saved = ReadFileBytes(shots + "saved.bin"),
+                    resumed = ReadFileBytes(shots + "resumed.bin");
+  ASSERT_EQ(built.size(), 819200u);
+  EXPECT_TRUE(saved == built);
+  EXPECT_TRUE(resumed == saved);
+  JsonValue before, after;
+  std::string error;
+  ASSERT_TRUE(ParseJson(ReadFileBytes(shots + "saved.json"), &before, &error)) << error;
+  ASSERT_TRUE(ParseJson(ReadFileBytes(shots + "resumed.json"), &after, &error)) << error;
+  EXPECT_EQ(after["screen"].text, "Battle");
+  EXPECT_EQ(after["currentTeam"].integer, before["currentTeam"].integer);
+  EXPECT_EQ(after["currentSoldier"].integer, before["currentSoldier"].integer);
+  EXPECT_EQ(after["soldierCount"].integer, before["soldierCount"].integer);
+  for (int slot = 0; slot < before["soldierCount"].integer; ++slot) {
+    for (const char* field : {"x", "y", "z", "health", "facing", "alive"}) {
+      EXPECT_EQ(after["soldiers"][slot][field].integer, before["soldiers"][slot][field].integer) << slot << field;
+    }
+  }
 }
 
 }  // namespace

@@ -137,11 +137,13 @@ TEST_F(MapSelect, ALaterPageShowsOnlyTheMapsThatExist) {
   EXPECT_EQ(BoxOf(PreviewColour(9)), (Box{8, 35, 53, 76}));
   EXPECT_EQ(BoxOf(PreviewColour(10)), (Box{63, 35, 108, 76}));
   EXPECT_EQ(BoxOf(PreviewColour(0)), Box{});
-  // The third cell keeps the background and gets no frame.
-  EXPECT_NE(PixelAt(130, 50), 0);
-  EXPECT_NE(PixelAt(116, 50), 0);
+  // The third cell is the random map's, framed; the fourth keeps the
+  // background and gets no frame.
+  EXPECT_EQ(PixelAt(116, 50), 0);
+  EXPECT_NE(PixelAt(30, 100), 0);
+  EXPECT_NE(PixelAt(6, 100), 0);
   ClearFrameBuffer(0);
-  DrawMapFrame(11, 0x1234);
+  DrawMapFrame(12, 0x1234);
   DrawMapFrame(8, 0x1234);
   DrawMapFrame(-1, 0x1234);
   EXPECT_EQ(BoxOf(0x1234), Box{});
@@ -155,9 +157,10 @@ TEST_F(MapSelect, MovesAndPageTurnsWithTenMaps) {
     int32_t to, page;
   };
   const Case cases[] = {
-      {7, GameKey::Down, 7, 0},  {8, GameKey::Down, 8, 0},  {6, GameKey::Down, 9, 9},
+      {7, GameKey::Down, 10, 9}, {8, GameKey::Down, 8, 0},  {6, GameKey::Down, 9, 9},
       {8, GameKey::Right, 9, 9}, {9, GameKey::Left, 8, 0},  {2, GameKey::Up, 2, 0},
-      {3, GameKey::Up, 0, 0},    {0, GameKey::Left, 0, 0},  {9, GameKey::Right, 9, 9},
+      {3, GameKey::Up, 0, 0},    {0, GameKey::Left, 0, 0},  {9, GameKey::Right, 10, 9},
+      {10, GameKey::Right, 10, 9}, {10, GameKey::Down, 10, 9},  // the random cell, after the last map
       {9, GameKey::Up, 6, 0},    {9, GameKey::Down, 9, 9},  {4, GameKey::Right, 5, 0},
   };
   for (const Case& c : cases) {
