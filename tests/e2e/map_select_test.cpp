@@ -300,6 +300,7 @@ TEST_F(MapSelectRun, TheRandomCellIsPlayedSavedAndResumed) {
   s.At(s.frame + 4, "tap B");
   s.At(s.frame + 4, "expect Battle");
   s.At(s.frame + 2, "terrain built.bin");
+  Shot(&s, "random-battle");  // to be looked at
   s.Line("state built.json");
   s.At(s.frame + 1, "tap C");  // pause, then "Save"
   s.At(s.frame + 4, "tap DOWN");

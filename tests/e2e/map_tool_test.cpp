@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "terrain/landscape_images.h"
 #include "terrain/map_record.h"
 #include "terrain/minimap.h"
+#include "terrain/random_map.h"
 #include "terrain/terrain_maps.h"
 #include "view/panel_cache.h"
 
@@ -55,6 +58,11 @@ MapRecord TestMap(int which) {
 std::vector<uint16_t> PlainTile(int number) {
   const uint16_t ramps[10] = {0xEF55, 0xC64F, 0x9CC8, 0x7BEF, 0xFFFF, 0x4C62, 0x3BA4, 0x6B4D, 0x8C71, 0xF7BE};
   return {ramps[number - 1]};
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class MapToolTest : public MapToolFixture {
@@ -163,13 +171,43 @@ TEST_F(MapToolTest, SheetShowsEveryPreview) {
   }
 }
 
+// The random cell's map of a seed: the record the game makes from it, the
+// same for the same seed, another for another, with its pictures as build's.
+TEST_F(MapToolTest, RandomWritesTheSeedsRecordAndItsPictures) {
+  std::vector<std::string> records;
+  for (const char* seed : {"7", "7", "8"}) {
+    const std::string dir = out.File(std::string("random") + std::to_string(records.size()));
+    ProcessResult made = Map({"random", seed, dir});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    EXPECT_NE(made.output.find("10 soldiers placed under the strict rule"), std::string::npos) << made.output;
+    for (const char* file : {"preview.png", "heights.png", "colours.png", "minimap.png"}) {
+      EXPECT_TRUE(std::filesystem::exists(dir + "/" + file)) << file;
+    }
+    EXPECT_EQ(std::filesystem::file_size(dir + "/terrain.bin"), 819200u);
+    records.push_back(ReadAll(dir + "/map.dat"));
+  }
+  ASSERT_EQ(records[0].size(), kMapRecordBytes);
+  EXPECT_EQ(records[0], records[1]);
+  EXPECT_NE(records[0], records[2]);
+  static MapRecord written, shaped;
+  DecodeMapRecord(reinterpret_cast<const uint8_t*>(records[0].data()), &written);
+  ShapeRandomMap(7, &shaped);
+  EXPECT_EQ(std::memcmp(written.heights, shaped.heights, sizeof shaped.heights), 0);
+  EXPECT_EQ(std::memcmp(written.materials, shaped.materials, sizeof shaped.materials), 0);
+  EXPECT_EQ(std::memcmp(written.tileIds, shaped.tileIds, sizeof shaped.tileIds), 0);
+  EXPECT_EQ(written.skyId, shaped.skyId);
+  EXPECT_EQ(written.waterTileId, shaped.waterTileId);
+}
+
 TEST_F(MapToolTest, MissingMapsFailAndBadArgumentsExitTwo) {
   ProcessResult missing = Map({"build", "2", out.File("x")});
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.output.find("no map 2"), std::string::npos) << missing.output;
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{}, {"build", "1"}, {"build", "one", "x"}, {"build", "-1", "x"},
-                                             {"list", "extra"}, {"sheet"}, {"draw", "x"}}) {
+                                             {"list", "extra"}, {"sheet"}, {"draw", "x"}, {"random", "1"},
+                                             {"random", "x", "y"}, {"random", "-1", "y"},
+                                             {"random", "4294967296", "y"}}) {
     ProcessResult bad = Map(args);
     EXPECT_EQ(bad.exitCode, 2) << (args.empty() ? "" : args[0]);
     EXPECT_NE(bad.output.find("Try 'dravlens-map --help'."), std::string::npos) << bad.output;
