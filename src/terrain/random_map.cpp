@@ -32,9 +32,13 @@ struct LocalRandom {
   int32_t Below(int32_t n) { return static_cast<int32_t>(Next() % static_cast<uint32_t>(n)); }
 };
 
+// Neighbouring seeds start far apart: the seed is mixed through a 32-bit
+// finaliser before the generator's first step.
 LocalRandom SeededRandom(uint32_t seed) {
-  uint32_t s = seed * 2654435761u + 0x6D2B79F5u;
-  s ^= s >> 15;
+  uint32_t s = seed + 0x6D2B79F5u;
+  s = (s ^ (s >> 16)) * 0x85EBCA6Bu;
+  s = (s ^ (s >> 13)) * 0xC2B2AE35u;
+  s ^= s >> 16;
   return {s ? s : 0x1234567u};
 }
 
@@ -97,7 +101,7 @@ using ShapeFn = int32_t (*)(const Plan& plan, int32_t x, int32_t y);
 
 // Several islands on open sea.
 int32_t IslandsShape(const Plan& p, int32_t x, int32_t y) {
-  return Fractal(x, y, 24, p.salt) * 3 / 2 + 300 - CentreDistance2(x, y) * 9 - EdgeSink(x, y, p.salt);
+  return Fractal(x, y, 20, p.salt) * 3 / 2 + 250 - CentreDistance2(x, y) * 9 - EdgeSink(x, y, p.salt);
 }
 
 // One land of rolling hills.

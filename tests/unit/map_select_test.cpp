@@ -233,6 +233,46 @@ TEST_F(MapSelect, BackReturnsToTheSettingsAndAnotherKeyReplacesThePendingAction)
   EXPECT_EQ(HeightMap[256 + 256 * kMapSize], 0);  // Done was dropped
 }
 
+// The generator's state after `draws` more draws from `state`.
+uint32_t StateAfter(uint32_t state, int draws) {
+  const uint32_t kept = RandomState();
+  SeedRandom(state);
+  for (int d = 0; d < draws; ++d) NextRandom();
+  const uint32_t after = RandomState();
+  SeedRandom(kept);
+  return after;
+}
+
+// The random cell's seed comes from the game's generator only once its page
+// is drawn, once a visit: a game that stays on the other pages draws what it
+// always drew (one draw a frame, the selection's flicker), and each visit
+// gets a map of its own.
+TEST_F(MapSelect, TheRandomMapsSeedIsDrawnOnlyWhenItsPageIsFirstDrawnInAVisit) {
+  OpenLibrary(4, 6);  // the random cell is 10, on the second page
+  MapSelectFrame();   // the first page
+  EXPECT_EQ(RandomState(), StateAfter(5, 1));
+  EXPECT_EQ(randomMapMade, 0);
+  selectedMap = 9;  // a new visit, on the second page: two draws for the seed
+  mapPage = kMapPageNotChosen;
+  SeedRandom(5);
+  MapSelectFrame();
+  ASSERT_EQ(mapPage, 9);
+  EXPECT_EQ(randomMapMade, 1);
+  EXPECT_EQ(RandomState(), StateAfter(5, 3));
+  const int32_t firstSeed = randomMapSeed;
+  Tap(GameKey::Up);  // to the first page and back: drawn again, not made again
+  MapSelectFrame();
+  Tap(GameKey::Down);
+  MapSelectFrame();
+  ASSERT_EQ(mapPage, 9);
+  EXPECT_EQ(RandomState(), StateAfter(5, 5));
+  EXPECT_EQ(randomMapSeed, firstSeed);
+  mapPage = kMapPageNotChosen;  // another visit: another map
+  MapSelectFrame();
+  EXPECT_EQ(RandomState(), StateAfter(5, 8));
+  EXPECT_NE(randomMapSeed, firstSeed);
+}
+
 TEST_F(MapSelect, WithoutMapsNothingMovesAndDoneKeepsTheScreen) {
   LoadFonts("none", "none");
   std::fill(LargeFont, LargeFont + kLargeFontWidth * kLargeFontHeight, 0xFFFF);  // solid glyphs

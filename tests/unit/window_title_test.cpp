@@ -54,6 +54,10 @@ TEST(WindowTitle, TheMapSelectionCountsMapsFromOne) {
   EXPECT_EQ(WindowTitleFor(Screen::MapSelect),
             "Dravlens \u2014 Map selection, map 4 of 27: \u2190\u2192\u2191\u2193 choose \u00b7 Enter/Tab play \u00b7 "
             "Backspace back");
+  selectedMap = 27;  // the cell after the last map
+  EXPECT_EQ(WindowTitleFor(Screen::MapSelect),
+            "Dravlens \u2014 Map selection, a random map: \u2190\u2192\u2191\u2193 choose \u00b7 Enter/Tab play \u00b7 "
+            "Backspace back");
   mapCount = 0;  // not counted yet: no number to show
   EXPECT_EQ(WindowTitleFor(Screen::MapSelect).find("map "), std::string::npos);
 }
