@@ -314,9 +314,10 @@ struct UdpRelay {
     while (!queue_.empty() && queue_.begin()->first.first <= now) {
       const Datagram& datagram = queue_.begin()->second;
       for (int copy = 0; copy < datagram.copies; copy++) {
+        // Counted before it goes: whoever receives it then reads a count that includes it.
+        forwarded_++;
         sendto(datagram.fd, datagram.bytes.data(), datagram.bytes.size(), 0,
                reinterpret_cast<const sockaddr*>(&datagram.to), sizeof datagram.to);
-        forwarded_++;
       }
       queue_.erase(queue_.begin());
     }

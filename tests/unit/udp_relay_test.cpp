@@ -103,6 +103,7 @@ TEST(UdpRelay, PureForwardingCarriesEveryDatagramOnceInOrderBothWays) {
   EXPECT_EQ(number, 1007u);
   EXPECT_EQ(from, relay.Port());
 
+  ASSERT_TRUE(relay.WaitUntilSettled(kCount + 2, 2000));
   UdpRelayCounts counts = relay.Counts();
   EXPECT_EQ(counts.received, kCount + 2);
   EXPECT_EQ(counts.forwarded, kCount + 2);
