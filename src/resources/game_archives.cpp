@@ -1,5 +1,6 @@
 #include "resources/game_archives.h"
 
+#include "platform/platform.h"
 #include "resources/archive.h"
 
 namespace {
@@ -34,11 +35,13 @@ std::string EntryPastTheEnd(const ResourceArchive& archive) {
 const char* GameArchiveIndexName(int slot) { return kArchiveNames[slot][0]; }
 const char* GameArchiveDataName(int slot) { return kArchiveNames[slot][1]; }
 
-void OpenGameArchives(const std::string& graphFolder) {
+void OpenGameArchives(const std::string& graphFolder, const std::string& userGraphFolder) {
   ResetArchives();
   for (int slot = 0; slot < kGameArchiveCount; ++slot) {
-    OpenArchive((graphFolder + kArchiveNames[slot][0]).c_str(), (graphFolder + kArchiveNames[slot][1]).c_str(),
-                slot);
+    const bool own = slot == 0 && !userGraphFolder.empty() &&
+                     PlatformCanRead((userGraphFolder + kArchiveNames[slot][0]).c_str());
+    const std::string& folder = own ? userGraphFolder : graphFolder;
+    OpenArchive((folder + kArchiveNames[slot][0]).c_str(), (folder + kArchiveNames[slot][1]).c_str(), slot);
   }
 }
 

@@ -12,8 +12,11 @@ constexpr int kGameArchiveCount = 4;
 const char* GameArchiveIndexName(int slot);
 const char* GameArchiveDataName(int slot);
 
-// Opens the four pairs from `graphFolder` (ending in '/') into slots 0 ... 3.
-void OpenGameArchives(const std::string& graphFolder);
+// Opens the four pairs from `graphFolder` (ending in '/') into slots 0 ... 3;
+// a player's pack in `userGraphFolder` (the user folder's Graph/, ending in
+// '/'; empty for none) is opened into slot 0 instead when its index is there,
+// so a player never needs to write into an installed game.
+void OpenGameArchives(const std::string& graphFolder, const std::string& userGraphFolder = {});
 
 // What is wrong with the game's own archives (slots 1 ... 3) as opened:
 // the file and its fault ("dravlen2.dat: entry 'music3.mod' lies past its

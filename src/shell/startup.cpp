@@ -53,7 +53,7 @@ void StartupLoad() {
   LowMemory = 0;
   DataMissing = 0;
   SeedFromClock();
-  OpenGameArchives(GraphFolder);
+  OpenGameArchives(GraphFolder, GraphFolderOf(PlatformUserLookupPath("")));
   if (const std::string problem = GameArchivesProblem(); !problem.empty()) {
     std::fprintf(stderr, "dravlens: the game's data in %s is missing or damaged: %s\n", GraphFolder.c_str(),
                  problem.c_str());
