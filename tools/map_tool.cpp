@@ -17,6 +17,7 @@
 #include "map_random.h"
 #include "map_shot.h"
 #include "map_think.h"
+#include "map_own.h"
 #include "map_tool_common.h"
 #include "platform/platform.h"
 #include "terrain/angle_tables.h"
@@ -285,10 +286,10 @@ bool AnswerHelpOrVersion(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   std::vector<std::string> args = SplitInlineValues(std::vector<std::string>(argv + 1, argv + argc));
   if (AnswerHelpOrVersion(args)) return 0;
-  std::string dataDir;
-  if (!args.empty() && args[0] == "--data") {
-    if (args.size() < 2 || args[1].empty()) return Usage("--data needs a folder");
-    dataDir = args[1];
+  std::string dataDir, homeDir;
+  while (!args.empty() && (args[0] == "--data" || args[0] == "--home")) {
+    if (args.size() < 2 || args[1].empty()) return Usage((args[0] + " needs a folder").c_str());
+    (args[0] == "--data" ? dataDir : homeDir) = args[1];
     args.erase(args.begin(), args.begin() + 2);
   }
   if (args.empty()) return Usage("missing command");
@@ -301,19 +302,29 @@ int main(int argc, char** argv) {
   if (command == "shot" && args.size() < 3) return Usage("shot takes N OUTDIR --weapon W and options");
   if (command == "think" && args.size() < 3) return Usage("think takes N OUTDIR and options");
   if (command == "random" && args.size() != 3) return Usage("random takes SEED OUTDIR");
+  if (command == "export" && args.size() != 3) return Usage("export takes N OUTDIR");
+  if (command == "import" && args.size() < 3) return Usage("import takes HEIGHTS.png OUTDIR and options");
+  if (command == "pack" && (args.size() < 3 || !args.back().ends_with(".idx"))) {
+    return Usage("pack takes OUTDIR... and the pack's index USERPACK.idx");
+  }
+  // The player's pack is made from imported records alone: no game data needed.
+  if (command == "pack") return PackMaps(std::vector<std::string>(args.begin() + 1, args.end() - 1), args.back());
   ViewOptions viewOptions;
   ShotOptions shotOptions;
   ThinkOptions thinkOptions;
-  const std::string wrong = command == "view"    ? ParseViewOptions(args, 3, &viewOptions)
-                            : command == "shot"  ? ParseShotOptions(args, 3, &shotOptions)
-                            : command == "think" ? ParseThinkOptions(args, 3, &thinkOptions)
-                                                 : std::string();
+  ImportOptions importOptions;
+  const std::string wrong = command == "view"     ? ParseViewOptions(args, 3, &viewOptions)
+                            : command == "shot"   ? ParseShotOptions(args, 3, &shotOptions)
+                            : command == "think"  ? ParseThinkOptions(args, 3, &thinkOptions)
+                            : command == "import" ? ParseImportOptions(args, 3, &importOptions)
+                                                  : std::string();
   if (!wrong.empty()) return Usage(wrong.c_str());
   if (command != "list" && command != "build" && command != "sheet" && command != "view" && command != "orbit" &&
-      command != "shot" && command != "think" && command != "random") {
+      command != "shot" && command != "think" && command != "export" && command != "import" &&
+      command != "random") {
     return Usage(("unknown command " + command).c_str());
   }
-  if (!OpenGame(dataDir)) {
+  if (!OpenGame(dataDir, homeDir)) {
     CloseGame();
     return 1;
   }
@@ -322,9 +333,11 @@ int main(int argc, char** argv) {
                : command == "sheet" ? Sheet(args[1])
                : command == "view"  ? View(args[1].c_str(), args[2], viewOptions)
                : command == "shot"  ? Shot(args[1].c_str(), args[2], shotOptions)
-               : command == "think" ? Think(args[1].c_str(), args[2], thinkOptions)
+               : command == "think"  ? Think(args[1].c_str(), args[2], thinkOptions)
+               : command == "export" ? ExportMap(args[1].c_str(), args[2])
+               : command == "import" ? ImportMap(args[1], args[2], importOptions)
                : command == "random" ? RandomMap(args[1], args[2])
-                                    : Orbit(args[1].c_str(), args[2]);
+                                     : Orbit(args[1].c_str(), args[2]);
   CloseGame();
   return result;
 }

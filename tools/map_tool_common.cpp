@@ -74,7 +74,31 @@ const char kUsage[] =
     "                                                weapons listed (W 0 ... 14, COUNT 0 ... 9999; the Rocket always\n"
     "                                                9999): before.json and plan.json (weapon, aim, power, score,\n"
     "                                                trials, milliseconds); prints the plan\n"
+    "       dravlens-map [--data DIR] export N OUTDIR\n"
+    "                                                map N as heights.png (greys: 0 the sea, 255 the\n"
+    "                                                highest) and materials.png (white, red, green, blue,\n"
+    "                                                yellow: materials 0 ... 4), each cell 4 x 4 pixels, map.txt\n"
+    "                                                (sky, water tile, tiles) and preview.png\n"
+    "       dravlens-map [--data DIR] import HEIGHTS.png OUTDIR [--materials PICTURE.png]\n"
+    "                                   [--settings MAP.txt | --theme NAME[,NAME...]] [--sky K]\n"
+    "                                   [--water LEVEL] [--water-tile T]\n"
+    "                                                a map from a grey height picture of any size (16 x 16 or\n"
+    "                                                more; colours by their luminance), shrunk by area average\n"
+    "                                                or enlarged bilinearly to 64 x 64; greys up to LEVEL\n"
+    "                                                (default 0) are sea. Materials from PICTURE.png in\n"
+    "                                                export's colours, else in bands by height. Tiles, sky and\n"
+    "                                                water tile from MAP.txt or the themes (temperate, desert,\n"
+    "                                                volcanic, arctic, highland, autumn, tropical, swamp; default\n"
+    "                                                temperate). Checked for room for ten soldiers; writes\n"
+    "                                                map.dat and preview.png\n"
+    "       dravlens-map pack OUTDIR... USERPACK.idx\n"
+    "                                                the imports' map.dat files as entry maplib6.dat of the pack\n"
+    "                                                (made, or replacing its maplib6 ... maplib10 and keeping its\n"
+    "                                                other entries); the game shows them after its own maps from\n"
+    "                                                HOME/Graph/dravlen.idx\n"
     "DIR is the folder that holds Graph/ (default: as the game finds it).\n"
+    "--home HOME (before the command, like --data) is the user folder a player's pack is read from\n"
+    "(default: as the game finds it).\n"
     "An option's value may also follow it after '=' (--data=DIR, --level=1).\n";
 
 int Usage(const char* why) {
@@ -101,10 +125,10 @@ int Failure(const std::string& why) {
   return 1;
 }
 
-bool OpenGame(const std::string& dataDir) {
+bool OpenGame(const std::string& dataDir, const std::string& homeDir) {
   std::string folder = dataDir.empty() ? PlatformDataFolder() : dataDir;
   GraphFolder = GraphFolderOf(WithSlash(folder));
-  OpenGameArchives(GraphFolder);
+  OpenGameArchives(GraphFolder, GraphFolderOf(homeDir.empty() ? PlatformUserLookupPath("") : WithSlash(homeDir)));
   if (const std::string problem = GameArchivesProblem(); !problem.empty()) {
     std::fprintf(stderr, "dravlens-map: the game's data in %s is missing or damaged: %s\n", GraphFolder.c_str(),
                  problem.c_str());

@@ -25,11 +25,12 @@ std::vector<std::string> SplitInlineValues(const std::vector<std::string>& args)
 int Failure(const std::string& why);
 
 // The game's four archives from DIR/Graph/ (as the game finds them when DIR
-// is empty), its buffers, angle and reciprocal tables and weapon catalogue,
+// is empty), a player's pack from HOME/Graph/ (HOME the user folder as the
+// game finds it when empty) in place of DIR's, its buffers, angle and reciprocal tables and weapon catalogue,
 // the default settings with ten soldiers a map, random seed 1. false, with
 // the reason said on stderr, when the game's archives are missing or damaged
 // or memory ran out (CloseGame still gives back what was reserved).
-bool OpenGame(const std::string& dataDir);
+bool OpenGame(const std::string& dataDir, const std::string& homeDir = {});
 // Gives back everything OpenGame reserved and closes the archives.
 void CloseGame();
 
