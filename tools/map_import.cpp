@@ -33,7 +33,7 @@ struct Theme {
   uint16_t firstTile, waterTile, sky;
 };
 constexpr Theme kThemes[] = {
-    {"temperate", 1, 6, 1}, {"desert", 11, 16, 6}, {"volcanic", 21, 26, 8},  {"arctic", 31, 36, 7},
+    {"temperate", 1, 6, 1},  {"desert", 11, 16, 6}, {"volcanic", 21, 26, 8}, {"arctic", 31, 36, 7},
     {"highland", 41, 46, 3}, {"autumn", 51, 56, 2}, {"tropical", 61, 66, 9}, {"swamp", 71, 76, 5},
 };
 
@@ -97,7 +97,8 @@ bool HasPicture(const char* pattern, int number) {
 // Every picture the record names is in the game's data, and every painted
 // material has its five tiles.
 std::string CheckPictures(const MapRecord& record) {
-  if (!HasPicture("sky%d.tga", record.skyId)) return "sky " + std::to_string(record.skyId) + " is not in the game's data";
+  if (!HasPicture("sky%d.tga", record.skyId))
+    return "sky " + std::to_string(record.skyId) + " is not in the game's data";
   if (!HasPicture("tile%d.tga", record.waterTileId)) {
     return "water tile " + std::to_string(record.waterTileId) + " is not in the game's data";
   }

@@ -22,9 +22,7 @@ bool IsPlayerMapEntry(const std::string& name) {
   return false;
 }
 
-std::string DataPathFor(const std::string& indexPath) {
-  return indexPath.substr(0, indexPath.size() - 4) + ".dat";
-}
+std::string DataPathFor(const std::string& indexPath) { return indexPath.substr(0, indexPath.size() - 4) + ".dat"; }
 
 // The entries of the pack already there but a player's maps; empty when
 // there is none, else why it cannot be read.

@@ -19,8 +19,8 @@ constexpr int kKeyHeightStep = 64;
 std::string TooSmallOrLarge(const std::string& path, int w, int h) {
   const std::string size = std::to_string(w) + " x " + std::to_string(h);
   if (w < kLeastPictureSide || h < kLeastPictureSide) {
-    return path + " is " + size + " pixels: a map picture needs at least " + std::to_string(kLeastPictureSide) +
-           " x " + std::to_string(kLeastPictureSide);
+    return path + " is " + size + " pixels: a map picture needs at least " + std::to_string(kLeastPictureSide) + " x " +
+           std::to_string(kLeastPictureSide);
   }
   if (w > kMostPictureSide || h > kMostPictureSide) {
     return path + " is " + size + " pixels: a map picture may be at most " + std::to_string(kMostPictureSide) +
@@ -138,12 +138,14 @@ std::vector<double> ResampleToRecord(const ReadPicture& picture) {
   std::vector<double> rows(static_cast<size_t>(kRecordSize) * h, 0.0), cells(kRecordCells, 0.0);
   for (int x = 0; x < kRecordSize; ++x) {
     for (const Tap& tap : Taps(x, w)) {
-      for (int y = 0; y < h; ++y) rows[x + kRecordSize * y] += tap.weight * picture.grey[tap.source + static_cast<size_t>(w) * y];
+      for (int y = 0; y < h; ++y)
+        rows[x + kRecordSize * y] += tap.weight * picture.grey[tap.source + static_cast<size_t>(w) * y];
     }
   }
   for (int y = 0; y < kRecordSize; ++y) {
     for (const Tap& tap : Taps(y, h)) {
-      for (int x = 0; x < kRecordSize; ++x) cells[x + kRecordSize * y] += tap.weight * rows[x + kRecordSize * tap.source];
+      for (int x = 0; x < kRecordSize; ++x)
+        cells[x + kRecordSize * y] += tap.weight * rows[x + kRecordSize * tap.source];
     }
   }
   return cells;
@@ -178,7 +180,8 @@ void MaterialsFromPicture(const ReadPicture& picture, uint8_t materials[kRecordC
       share(x, w, &left, &right);
       int votes[kMaterialCount] = {};
       for (int sy = top; sy < bottom; ++sy) {
-        for (int sx = left; sx < right; ++sx) ++votes[NearestMaterial(&picture.rgb[(static_cast<size_t>(sy) * w + sx) * 3])];
+        for (int sx = left; sx < right; ++sx)
+          ++votes[NearestMaterial(&picture.rgb[(static_cast<size_t>(sy) * w + sx) * 3])];
       }
       materials[x + kRecordSize * y] = static_cast<uint8_t>(std::max_element(votes, votes + kMaterialCount) - votes);
     }
@@ -239,7 +242,8 @@ std::string ReadSettings(const std::string& text, MapRecord* record) {
     }
     for (uint16_t* value : into) {
       long n = -1;
-      if (!(words >> n) || n < 0 || n > 65535) return at + key + " needs " + std::to_string(into.size()) + " numbers 0 ... 65535";
+      if (!(words >> n) || n < 0 || n > 65535)
+        return at + key + " needs " + std::to_string(into.size()) + " numbers 0 ... 65535";
       *value = static_cast<uint16_t>(n);
     }
     if (std::string rest; words >> rest) return at + "more than " + key + " takes";

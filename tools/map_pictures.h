@@ -19,8 +19,8 @@ constexpr int kExportScale = 4;
 // A picture as read: one value a pixel (a grey 0 ... 255) or three (RGB).
 struct ReadPicture {
   int width = 0, height = 0;
-  std::vector<double> grey;    // width * height, 0 ... 255
-  std::vector<uint8_t> rgb;    // width * height * 3
+  std::vector<double> grey;  // width * height, 0 ... 255
+  std::vector<uint8_t> rgb;  // width * height * 3
 };
 
 // Reads the PNG at `path` (a regular file) as grey (colours by their

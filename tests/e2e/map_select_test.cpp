@@ -36,17 +36,22 @@ bool Black(RgbImage& image, int x, int y) {
   return p[0] == 0 && p[1] == 0 && p[2] == 0;
 }
 
+// Whether the cell's outline is not black.
+bool FrameLit(RgbImage& image, int cell) {
+  const int* xs = kFrameX[cell % 3];
+  const int* ys = kFrameY[cell / 3];
+  bool lit = false;
+  for (int x = xs[0]; x <= xs[1]; ++x) lit = lit || !Black(image, x, ys[0]) || !Black(image, x, ys[1]);
+  for (int y = ys[0]; y <= ys[1]; ++y) lit = lit || !Black(image, xs[0], y) || !Black(image, xs[1], y);
+  return lit;
+}
+
 // The cell whose outline is not black (the flickering selection), or -1 when
 // there is none or more than one.
 int SelectedCell(RgbImage& image) {
   int found = -1;
   for (int cell = 0; cell < kCellCount; ++cell) {
-    const int* xs = kFrameX[cell % 3];
-    const int* ys = kFrameY[cell / 3];
-    bool lit = false;
-    for (int x = xs[0]; x <= xs[1]; ++x) lit = lit || !Black(image, x, ys[0]) || !Black(image, x, ys[1]);
-    for (int y = ys[0]; y <= ys[1]; ++y) lit = lit || !Black(image, xs[0], y) || !Black(image, xs[1], y);
-    if (!lit) continue;
+    if (!FrameLit(image, cell)) continue;
     if (found != -1) return -1;
     found = cell;
   }
@@ -350,6 +355,42 @@ TEST_F(MapSelectRun, TheRandomCellIsPlayedSavedAndResumed) {
       EXPECT_EQ(after["soldiers"][slot][field].integer, before["soldiers"][slot][field].integer) << slot << field;
     }
   }
+}
+
+// A player's pack in the user folder: its maps (entry maplib6.dat) come after
+// the game's 26, the last cell of the third page and the first of the fourth,
+// each with its own preview, and the random cell after them.
+TEST_F(MapSelectRun, APlayersPackInTheUserFolderAddsItsMapsAfterTheGames) {
+  std::filesystem::create_directories(home.File("Graph"));
+  home.Write("maplib6.dat", MapLibrary(0, 2));
+  ProcessResult pack = RunProcess({DRAVLENS_PACK, "create", home.File("Graph/dravlen.idx"), home.File("maplib6.dat")});
+  ASSERT_EQ(pack.exitCode, 0) << pack.output;
+  Script s;
+  ReachMapSelection(&s);
+  s.Tap("DOWN", 8);   // 24
+  s.Tap("RIGHT", 2);  // 26: the player's first map
+  Shot(&s, "own26");
+  s.Tap("RIGHT");  // 27: the player's second map, on a page of its own
+  Shot(&s, "own27");
+  s.At(s.frame + 2, "quit");
+  ProcessResult run = Play(s);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+
+  RgbImage first = Picture("own26"), second = Picture("own27");
+  EXPECT_EQ(SelectedCell(first), 8);
+  EXPECT_EQ(SelectedCell(second), 0);
+  // The records' red land: in the third page's last cell and the fourth page's
+  // first; the random cell follows, and the rest of the page is empty.
+  auto land = [](RgbImage& image, int cell) {
+    const unsigned char* centre = image.At((kPreviewX[cell % 3][0] + kPreviewX[cell % 3][1]) / 2,
+                                           (kPreviewY[cell / 3][0] + kPreviewY[cell / 3][1]) / 2);
+    return centre[0] > 100 && centre[1] < 40 && centre[2] < 40;
+  };
+  EXPECT_TRUE(land(first, 8));
+  EXPECT_TRUE(land(second, 0));
+  EXPECT_FALSE(land(second, 2));
+  EXPECT_FALSE(FrameLit(second, 2));
+  EXPECT_NE(Preview(first, 8), Preview(second, 0));
 }
 
 }  // namespace

@@ -79,8 +79,8 @@ TEST_F(OwnMaps, ExportThenImportGivesTheLibrarysOwnRecord) {
     const std::string out = folder.File("export" + std::to_string(n)), back = folder.File("import" + std::to_string(n));
     const ProcessResult exported = Map({"export", std::to_string(n), out});
     ASSERT_EQ(exported.exitCode, 0) << exported.output;
-    const ProcessResult imported = Map({"import", out + "/heights.png", back, "--materials", out + "/materials.png",
-                                        "--settings", out + "/map.txt"});
+    const ProcessResult imported = Map(
+        {"import", out + "/heights.png", back, "--materials", out + "/materials.png", "--settings", out + "/map.txt"});
     ASSERT_EQ(imported.exitCode, 0) << imported.output;
     const std::vector<uint8_t> library = StoredMap(n);
     ASSERT_EQ(library.size(), kMapRecordBytes);
@@ -109,9 +109,9 @@ TEST_F(OwnMaps, AHeightPictureOfAnySizeMakesTheSameIsland) {
   int far = 0;
   for (int i = 0; i < kRecordCells; ++i) far += std::abs(small.heights[i] - large.heights[i]) > 16;
   EXPECT_LT(far, kRecordCells / 50);
-  EXPECT_EQ(large.heights[0], 0);                       // the corner is sea
-  EXPECT_EQ(large.materials[32 + 64 * 32], 1);          // the hill is the arctic band
-  EXPECT_EQ(large.materials[32 + 64 * 12], 0);          // the shelf the temperate one
+  EXPECT_EQ(large.heights[0], 0);                        // the corner is sea
+  EXPECT_EQ(large.materials[32 + 64 * 32], 1);           // the hill is the arctic band
+  EXPECT_EQ(large.materials[32 + 64 * 12], 0);           // the shelf the temperate one
   EXPECT_EQ(large.tileIds[kMaterialCount * 2 + 1], 33);  // arctic at height 128
 }
 
@@ -128,7 +128,8 @@ TEST_F(OwnMaps, APackInTheUserFolderAddsItsMapsAfterTheGamesOwn) {
   std::filesystem::create_directories(home + "/Graph");
   folder.Write("note.txt", "kept");
   folder.Write("maplib7.dat", std::string(kMapRecordBytes, '\0'));
-  ASSERT_EQ(RunProcess({DRAVLENS_PACK, "create", pack, folder.File("note.txt"), folder.File("maplib7.dat")}).exitCode, 0);
+  ASSERT_EQ(RunProcess({DRAVLENS_PACK, "create", pack, folder.File("note.txt"), folder.File("maplib7.dat")}).exitCode,
+            0);
 
   ASSERT_TRUE(WriteGreyPng(folder.File("island.png"), 200, 200, Island));
   ASSERT_EQ(Map({"import", folder.File("island.png"), folder.File("a")}).exitCode, 0);
@@ -140,8 +141,7 @@ TEST_F(OwnMaps, APackInTheUserFolderAddsItsMapsAfterTheGamesOwn) {
   ASSERT_EQ(after.exitCode, 0) << after.output;
   EXPECT_EQ(after.output.substr(0, before.output.size()), before.output);
   const std::string own = Lines(after.output, builtIn);
-  EXPECT_EQ(own.substr(0, own.find(" placeable")),
-            std::to_string(builtIn) + " maplib6.dat record 0 sky 1");
+  EXPECT_EQ(own.substr(0, own.find(" placeable")), std::to_string(builtIn) + " maplib6.dat record 0 sky 1");
   EXPECT_NE(own.find(std::to_string(builtIn + 1) + " maplib6.dat record 1 sky 6"), std::string::npos) << own;
   EXPECT_EQ(std::count(own.begin(), own.end(), '\n'), 2);
 
