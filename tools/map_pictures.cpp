@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include "platform/platform.h"
@@ -128,7 +129,9 @@ std::string ReadPicturePng(const std::string& path, bool colour, ReadPicture* pi
   }
   picture->grey.resize(count);
   for (size_t i = 0; i < count; ++i) {
-    picture->grey[i] = deep ? (pixels[2 * i] | pixels[2 * i + 1] << 8) / 257.0 : pixels[i];
+    uint16_t sample = pixels[i];
+    if (deep) std::memcpy(&sample, &pixels[2 * i], sizeof sample);  // libpng's 16-bit samples are the host's
+    picture->grey[i] = deep ? sample / 257.0f : sample;
   }
   return {};
 }

@@ -11,7 +11,7 @@
 
 // Pictures are read only from this many pixels on each side up to the most.
 constexpr int kLeastPictureSide = 16;
-constexpr int kMostPictureSide = 8192;
+constexpr int kMostPictureSide = 4096;
 // `export` draws each coarse cell as this many pixels square, so that a
 // picture is big enough to paint on and reads back exactly.
 constexpr int kExportScale = 4;
@@ -19,7 +19,7 @@ constexpr int kExportScale = 4;
 // A picture as read: one value a pixel (a grey 0 ... 255) or three (RGB).
 struct ReadPicture {
   int width = 0, height = 0;
-  std::vector<double> grey;  // width * height, 0 ... 255
+  std::vector<float> grey;   // width * height, 0 ... 255
   std::vector<uint8_t> rgb;  // width * height * 3
 };
 
