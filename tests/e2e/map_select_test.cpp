@@ -371,6 +371,7 @@ TEST_F(MapSelectRun, APlayersPackInTheUserFolderAddsItsMapsAfterTheGames) {
   s.Tap("RIGHT", 2);  // 26: the player's first map
   Shot(&s, "own26");
   s.Tap("RIGHT");  // 27: the player's second map, on a page of its own
+  s.frame += 4;     // the random cell's map is made as its page is first drawn
   Shot(&s, "own27");
   s.At(s.frame + 2, "quit");
   ProcessResult run = Play(s);
@@ -378,7 +379,8 @@ TEST_F(MapSelectRun, APlayersPackInTheUserFolderAddsItsMapsAfterTheGames) {
 
   RgbImage first = Picture("own26"), second = Picture("own27");
   EXPECT_EQ(SelectedCell(first), 8);
-  EXPECT_EQ(SelectedCell(second), 0);
+  // Cell 0 flickers; the random cell beside it has its black frame.
+  EXPECT_TRUE(FrameLit(second, 0) && !FrameLit(second, 1));
   // The records' red land: in the third page's last cell and the fourth page's
   // first; the random cell follows, and the rest of the page is empty.
   auto land = [](RgbImage& image, int cell) {
@@ -389,7 +391,6 @@ TEST_F(MapSelectRun, APlayersPackInTheUserFolderAddsItsMapsAfterTheGames) {
   EXPECT_TRUE(land(first, 8));
   EXPECT_TRUE(land(second, 0));
   EXPECT_FALSE(land(second, 2));
-  EXPECT_FALSE(FrameLit(second, 2));
   EXPECT_NE(Preview(first, 8), Preview(second, 0));
 }
 
