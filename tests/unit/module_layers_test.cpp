@@ -38,6 +38,7 @@ struct PrivateHeader {
 const PrivateHeader kPrivateHeaders[] = {
     {"SDL2?/.*|SDL.*\\.h", "platform/sdl/"},
     {"mikmod\\.h", "sound/"},
+    {"enet/.*", "platform/net/"},
 };
 
 int LayerOf(const std::string& module) {
