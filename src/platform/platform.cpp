@@ -2,6 +2,7 @@
 // event queue both backends fill.
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -16,6 +17,35 @@ std::deque<PlatformEvent> gEvents;
 const char kFirstTitle[] = "Dravlens";
 std::string gTitle = kFirstTitle;
 int gIconWidth = 0, gIconHeight = 0;
+PlatformFrameKeysHook gFrameKeysHook = nullptr;
+bool gFirstPump = false;                 // the coming pump is its frame's first
+std::vector<PlatformEvent> gHeldKeys;    // with a hook: the keys since the last first pump
+bool gHaveSessionSettings = false;
+int32_t gSessionSettings[kScriptSettingsCount] = {};
+
+bool IsKey(const PlatformEvent& event) {
+  return event.type == PlatformEventType::KeyDown || event.type == PlatformEventType::KeyUp;
+}
+
+// The keys the backend just queued go to the held ones; at a frame's first
+// pump the hook has its say and they go back in front of the rest.
+void ApplyFrameKeysHook() {
+  std::deque<PlatformEvent> others;
+  for (PlatformEvent& event : gEvents) {
+    if (IsKey(event)) gHeldKeys.push_back(std::move(event)); else others.push_back(std::move(event));
+  }
+  gEvents.clear();
+  if (gFirstPump) {
+    gFirstPump = false;
+    std::vector<PlatformEvent> keys;
+    keys.swap(gHeldKeys);
+    gFrameKeysHook(&keys);
+    for (PlatformEvent& key : keys) {
+      if (IsKey(key)) gEvents.push_back(std::move(key));
+    }
+  }
+  for (PlatformEvent& event : others) gEvents.push_back(std::move(event));
+}
 
 const char* const kKeyNames[kGameKeyCount] = {"UP", "DOWN", "LEFT", "RIGHT", "A", "B", "C", "START"};
 }  // namespace
@@ -44,6 +74,11 @@ int PlatformInit(const PlatformOptions& options) {
   gEvents.clear();
   gTitle = kFirstTitle;
   gIconWidth = gIconHeight = 0;
+  gFrameKeysHook = nullptr;
+  gFirstPump = false;
+  gHeldKeys.clear();
+  gHaveSessionSettings = false;
+  PlatformSetUserFileAlias(nullptr, nullptr);
   ResetKeyBindingsInUse();
   int result = gHeadless ? HeadlessInit(options) : SdlInit(options);
   gStarted = result == 0;
@@ -103,11 +138,28 @@ bool PlatformIconSize(int* width, int* height) {
 }
 
 void PlatformBeginFrame() {
+  gFirstPump = true;
   if (gHeadless) HeadlessBeginFrame(); else SdlBeginFrame();
 }
 
 void PlatformPumpEvents() {
   if (gHeadless) HeadlessPumpEvents(); else SdlPumpEvents();
+  if (gFrameKeysHook) ApplyFrameKeysHook();
+}
+
+void PlatformSetFrameKeysHook(PlatformFrameKeysHook hook) {
+  gFrameKeysHook = hook;
+  gHeldKeys.clear();
+}
+
+void PlatformSetSessionSeed(uint32_t seed) {
+  gOptions.haveSeed = true;
+  gOptions.seed = seed;
+}
+
+void PlatformSetSessionSettings(const int32_t values[kScriptSettingsCount]) {
+  std::copy(values, values + kScriptSettingsCount, gSessionSettings);
+  gHaveSessionSettings = true;
 }
 
 int PlatformNextEvent(PlatformEvent* event) {
@@ -139,7 +191,13 @@ void PlatformNoteSeed(uint32_t seed) {
   if (!gHeadless) SdlNoteSeed(seed);
 }
 
-bool PlatformScriptSettings(int32_t values[kScriptSettingsCount]) { return gHeadless && HeadlessScriptSettings(values); }
+bool PlatformScriptSettings(int32_t values[kScriptSettingsCount]) {
+  if (gHaveSessionSettings) {
+    std::copy(gSessionSettings, gSessionSettings + kScriptSettingsCount, values);
+    return true;
+  }
+  return gHeadless && HeadlessScriptSettings(values);
+}
 
 void PlatformNoteSettings(const int32_t values[kScriptSettingsCount]) {
   if (!gHeadless) SdlNoteSettings(values);

@@ -130,6 +130,21 @@ bool PlatformScriptSettings(int32_t values[kScriptSettingsCount]);
 // replays the same game with anyone's settings).
 void PlatformNoteSettings(const int32_t values[kScriptSettingsCount]);
 
+// ---- network play ----------------------------------------------------------
+// A network game decides which keys a frame gets. While a hook is set, key
+// events reach the game only at a frame's first pump (those a window gathers
+// at a frame's later pumps wait for the next frame's first), and at that
+// pump the hook gets them all, in order, to keep, drop or replace; the other
+// events (a closed window, a script's checks) stay this side's own and pass
+// as ever. Setting a hook (or none) forgets keys held back so far.
+using PlatformFrameKeysHook = void (*)(std::vector<PlatformEvent>* keys);
+void PlatformSetFrameKeysHook(PlatformFrameKeysHook hook);
+// What a network game's host decided for both sides: from now on
+// PlatformFixedSeed gives `seed`, and PlatformScriptSettings (in a window
+// too) the settings, so that this side's own settings file is left alone.
+void PlatformSetSessionSeed(uint32_t seed);
+void PlatformSetSessionSettings(const int32_t values[kScriptSettingsCount]);
+
 // ---- folders and files ---------------------------------------------------
 // Folder of the running executable, with a trailing '/'.
 std::string PlatformProgramFolder();
@@ -142,6 +157,10 @@ std::string PlatformDataFolder();
 std::string PlatformUserFolder();
 // A bare file name the game uses ("settings.dat") as a path in the user folder.
 std::string PlatformUserPath(const char* name);
+// While a network game's guest plays the host's game, the game's bare name
+// `name` ("savegame.dat") stands for the user-folder file `target`, so that
+// its own file stays as it was; a null `name` ends that.
+void PlatformSetUserFileAlias(const char* name, const char* target);
 // The same path without making the folder: for only looking a file up (the
 // main menu does every frame), where a missing folder means a missing file.
 std::string PlatformUserLookupPath(const char* name);

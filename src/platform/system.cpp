@@ -93,9 +93,22 @@ std::string PlatformUserFolder() {
   return folder;
 }
 
-std::string PlatformUserPath(const char* name) { return PlatformUserFolder() + name; }
+namespace {
+std::string gAliasName, gAliasTarget;
 
-std::string PlatformUserLookupPath(const char* name) { return UserFolderName() + name; }
+const char* Aliased(const char* name) {
+  return !gAliasName.empty() && gAliasName == name ? gAliasTarget.c_str() : name;
+}
+}  // namespace
+
+void PlatformSetUserFileAlias(const char* name, const char* target) {
+  gAliasName = name ? name : "";
+  gAliasTarget = target ? target : "";
+}
+
+std::string PlatformUserPath(const char* name) { return PlatformUserFolder() + Aliased(name); }
+
+std::string PlatformUserLookupPath(const char* name) { return UserFolderName() + Aliased(name); }
 
 // Settings a player edits by hand belong with the desktop's configuration,
 // not with the game's data; --home keeps a run's files together.

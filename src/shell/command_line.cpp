@@ -31,6 +31,10 @@ const char kUsage[] =
     "  --free-memory N  (headless) report N bytes of free memory to the start-up check\n"
     "  --battle N       skip the splash and menus: build map N with the settings in force\n"
     "                   and open the shop\n"
+    "  --host [[ADDRESS:]PORT]  open a network game for one other player on UDP port PORT\n"
+    "                   (default 46176) of every address, or of ADDRESS alone, and wait\n"
+    "                   for them to join\n"
+    "  --join HOST[:PORT]  join the network game HOST opened (default port 46176)\n"
     "  -h, --help       this text\n"
     "  -V, --version    the version\n"
     "An option's value may also follow it after '=' (--scale=3).\n"
@@ -52,7 +56,7 @@ bool ParseUnsigned(const char* text, unsigned long long maximum, unsigned long l
   errno = 0;
   unsigned long long parsed = std::strtoull(text, nullptr, 10);
   if (errno != 0 || parsed > maximum) return false;
-  *value = parsed;
+  if (value) *value = parsed;
   return true;
 }
 
@@ -164,6 +168,47 @@ bool ReadShot(Reader& in, const Target& to) {
   return true;
 }
 
+bool ReadPort(const char* text, const std::string& option, Reader& in, uint16_t* port) {
+  unsigned long long number = 0;
+  if (!ParseUnsigned(text, 65535, &number) || number == 0) {
+    return in.Fail("bad port for " + option + ": '" + text + "'");
+  }
+  *port = static_cast<uint16_t>(number);
+  return true;
+}
+// PORT, or ADDRESS:PORT for the one address of the machine to take it on.
+bool ReadHostValue(const std::string& value, Reader& in, GameOptions* game) {
+  const size_t colon = value.rfind(':');
+  if (colon != std::string::npos) game->netHost = value.substr(0, colon);
+  return ReadPort(value.c_str() + (colon == std::string::npos ? 0 : colon + 1), in.name, in, &game->netPort);
+}
+// --host, or --host [ADDRESS:]PORT when that follows (a word ending in digits).
+bool ReadHost(Reader& in, const Target& to) {
+  to.game->netRole = NetRole::Host;
+  if (in.haveInline) return ReadHostValue(in.inlineValue, in, to.game);
+  if (in.at + 1 >= in.argc) return true;
+  const std::string next = in.argv[in.at + 1];
+  const size_t colon = next.rfind(':');
+  if (!ParseUnsigned(next.c_str() + (colon == std::string::npos ? 0 : colon + 1), ~0ULL, nullptr)) return true;
+  ++in.at;
+  return ReadHostValue(next, in, to.game);
+}
+// --join HOST or HOST:PORT.
+bool ReadJoin(Reader& in, const Target& to) {
+  const char* text = nullptr;
+  if (!in.Value(&text)) return false;
+  std::string host = text;
+  const size_t colon = host.rfind(':');
+  if (colon != std::string::npos) {
+    if (!ReadPort(host.c_str() + colon + 1, in.name, in, &to.game->netPort)) return false;
+    host.resize(colon);
+  }
+  if (host.empty()) return in.Fail(in.name + " needs a host: --join HOST[:PORT]");
+  to.game->netRole = NetRole::Join;
+  to.game->netHost = host;
+  return true;
+}
+
 struct OptionEntry {
   const char* name;
   const char* shortName;  // nullptr: none
@@ -181,6 +226,7 @@ const OptionEntry kOptions[] = {
     {"--frames", nullptr, true, ReadFrames},   {"--seed", nullptr, true, ReadSeed},
     {"--free-memory", nullptr, true, ReadFreeMemory}, {"--battle", nullptr, true, ReadBattle},
     {"--shot", nullptr, true, ReadShot},
+    {"--host", nullptr, true, ReadHost},       {"--join", nullptr, true, ReadJoin},
 };
 
 const OptionEntry* FindOption(const std::string& name) {
@@ -206,7 +252,7 @@ bool ParseOption(Reader& in, const Target& to) {
 }
 
 // Options that mean something only with or without --headless.
-bool CheckCombination(const PlatformOptions& options, std::string* error) {
+bool CheckCombination(const PlatformOptions& options, const GameOptions& game, std::string* error) {
   const char* headlessOnly = !options.scriptPath.empty() ? "--script"
                              : !options.outDir.empty()  ? "--out"
                              : options.frames >= 0      ? "--frames"
@@ -216,6 +262,10 @@ bool CheckCombination(const PlatformOptions& options, std::string* error) {
                                                         : nullptr;
   if (!options.headless && headlessOnly) {
     *error = std::string(headlessOnly) + " needs --headless";
+    return false;
+  }
+  if (game.netRole == NetRole::Join && game.battleMap >= 0) {
+    *error = "--battle is the host's to choose; a guest plays the host's game";
     return false;
   }
   if (options.headless && !options.recordPath.empty()) {
@@ -235,7 +285,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, PlatformOp
     if (!ParseOption(in, to)) return CommandLineResult::Error;
     if (result != CommandLineResult::Run) return result;
   }
-  if (!CheckCombination(*options, error)) return CommandLineResult::Error;
+  if (!CheckCombination(*options, *game, error)) return CommandLineResult::Error;
   return CommandLineResult::Run;
 }
 

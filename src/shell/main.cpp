@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "shell/command_line.h"
 #include "shell/frame_loop.h"
+#include "shell/net_game.h"
 
 namespace {
 int RunGame(const PlatformOptions& options, const GameOptions& game) {
@@ -37,7 +38,15 @@ int RunGame(const PlatformOptions& options, const GameOptions& game) {
     return 1;
   }
   PresentFrame();
-  RunFrameLoop(game.battleMap);
+  int32_t battleMap = -1;
+  if (int failure = StartNetGame(game, &battleMap)) {
+    CloseGameWindow();
+    PlatformReleaseInstanceLock();
+    PlatformShutdown();
+    return failure;
+  }
+  RunFrameLoop(battleMap);
+  EndNetGame();
   CloseGameWindow();
   PlatformReleaseInstanceLock();
   // A failed expect says 3; otherwise a shot not written fails the run.

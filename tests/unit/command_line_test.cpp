@@ -53,6 +53,38 @@ TEST(CommandLine, BattleNamesTheMapToStartOn) {
   EXPECT_EQ(Parse({"--battle"}, &options, &error, &game), CommandLineResult::Error);
 }
 
+// Whether the word after --host is its port, or the next option; where
+// --join goes.
+TEST(CommandLine, HostAndJoinTakeTheirPortsAndAddresses) {
+  struct Row {
+    std::vector<const char*> args;
+    NetRole role;
+    const char* host;
+    uint16_t port;
+    bool headless;
+  };
+  const Row rows[] = {
+      {{"--host"}, NetRole::Host, "", 46176, false},
+      {{"--host", "--headless"}, NetRole::Host, "", 46176, true},
+      {{"--host", "5000", "--headless"}, NetRole::Host, "", 5000, true},
+      {{"--host", "127.0.0.1:5001"}, NetRole::Host, "127.0.0.1", 5001, false},
+      {{"--host=5002"}, NetRole::Host, "", 5002, false},
+      {{"--join", "example.lan"}, NetRole::Join, "example.lan", 46176, false},
+      {{"--join", "10.0.0.7:65535", "--headless"}, NetRole::Join, "10.0.0.7", 65535, true},
+      {{"--headless"}, NetRole::None, "", 46176, true},
+  };
+  for (const Row& row : rows) {
+    PlatformOptions options;
+    GameOptions game;
+    std::string error;
+    ASSERT_EQ(Parse(row.args, &options, &error, &game), CommandLineResult::Run) << row.args[0] << ": " << error;
+    EXPECT_EQ(game.netRole, row.role) << row.args[0];
+    EXPECT_EQ(game.netHost, row.host) << row.args[0];
+    EXPECT_EQ(game.netPort, row.port) << row.args[0];
+    EXPECT_EQ(options.headless, row.headless) << row.args[0];
+  }
+}
+
 TEST(CommandLine, WindowOptions) {
   PlatformOptions options;
   std::string error;
@@ -167,6 +199,15 @@ TEST(CommandLine, BadLinesAreErrors) {
       {"-hV"},
       {"--headless", "--shot=5"},  // the file still follows
       {"=3"},
+      {"--host", "0"},
+      {"--host", "65536"},
+      {"--host=x"},
+      {"--join"},
+      {"--join", ":46176"},
+      {"--join", "h:"},
+      {"--join", "h:port"},
+      {"--join", "h:70000"},
+      {"--join", "h", "--battle", "3"},  // the host chooses the battle
   };
   for (const auto& args : bad) {
     PlatformOptions options;

@@ -1,0 +1,485 @@
+#include "shell/net_game.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+
+#include "battle/battle_state.h"
+#include "battle/save_game.h"
+#include "core/frame_clock.h"
+#include "core/screen_id.h"
+#include "core/settings.h"
+#include "core/version.h"
+#include "frontend/pause_menu.h"
+#include "platform/net/net.h"
+#include "platform/net/net_message.h"
+#include "platform/platform.h"
+#include "shell/reports.h"
+#include "shell/startup.h"
+#include "sound/sound.h"
+#include "terrain/terrain_file.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// A headless host waits this long for its guest; a window until it is closed.
+constexpr uint32_t kHeadlessJoinWaitMillis = 120000;
+// Connecting, and each step of the handshake.
+constexpr uint32_t kHandshakeMillis = 10000;
+// A follower waits this long for a frame from a peer whose link still lives
+// (a frame that makes a landscape takes seconds); a dead link ENet reports
+// after kNetTimeoutMillis.
+constexpr uint32_t kFrameWaitMillis = 60000;
+// How far ahead of this side a peer's frame may lie, and how many may wait.
+constexpr uint32_t kFramesAhead = 1u << 20;
+constexpr size_t kMostQueued = 1u << 16;
+// Besides every turn's end, the controller sends a digest this often.
+constexpr uint32_t kDigestEvery = 100;
+constexpr const char* const kArchiveFiles[kNetDataSlots][2] = {
+    {"dravlen.idx", "dravlen.dat"}, {"dravlen1.idx", "dravlen1.dat"},
+    {"dravlen2.idx", "dravlen2.dat"}, {"dravlen3.idx", "dravlen3.dat"}};
+
+struct NetSession {
+  NetLink* link = nullptr;
+  bool host = false;
+  bool active = false;
+  uint32_t frame = 0;        // the frame being played (from its first pump on)
+  int64_t lastFrame = -1;    // the last frame the peer sent
+  int64_t lastDigest = -1;   // the frame of the last digest the peer sent
+  std::deque<NetMessage> frames, digests;
+  int32_t lastTeam = -1, lastTurnOver = -1, lastScreen = -1;
+  // The peer left (or its link went) after the frames still queued: they
+  // are played first, as it played them.
+  std::string gone;
+};
+NetSession gNet;
+
+uint32_t MillisSince(Clock::time_point start) {
+  return static_cast<uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+std::string GameVersion() { return std::string(kGameVersion) + " " + ProjectVersion(); }
+
+uint64_t FileDigest(uint64_t digest, const std::string& path) {
+  PlatformFile* file = PlatformOpenRead(path.c_str());
+  if (!file) return NetDigest(digest, "-", 1);
+  std::vector<uint8_t> buffer(1 << 16);
+  size_t got = 0;
+  while ((got = PlatformRead(file, buffer.data(), buffer.size())) > 0) digest = NetDigest(digest, buffer.data(), got);
+  PlatformClose(file);
+  return NetDigest(digest, "+", 1);
+}
+
+// One digest an archive slot, its index and its data.
+std::vector<uint8_t> DataDigests() {
+  const std::string folder = GraphFolderOf(PlatformDataFolder());
+  std::vector<uint8_t> digests;
+  for (const auto& files : kArchiveFiles) {
+    uint64_t digest = kNetDigestStart;
+    for (const char* name : files) digest = FileDigest(digest, folder + name);
+    AppendNetDigest(digest, &digests);
+  }
+  return digests;
+}
+
+NetMessage Hello() {
+  NetMessage m;
+  m.type = NetMessageType::Hello;
+  m.version = GameVersion();
+  m.dataDigest = DataDigests();
+  return m;
+}
+
+bool Send(const NetMessage& message) {
+  std::vector<uint8_t> bytes;
+  if (!EncodeNetMessage(message, &bytes) || !NetSend(gNet.link, 0, bytes)) return false;
+  NetFlush(gNet.link);
+  return true;
+}
+
+void Refuse(const std::string& why) {
+  NetMessage m;
+  m.type = NetMessageType::Refuse;
+  m.text = why.substr(0, kNetMaxText);
+  Send(m);
+}
+
+void CloseLink(uint32_t waitMillis) {
+  NetClose(gNet.link, waitMillis);
+  gNet.link = nullptr;
+}
+
+// The next message from the peer within `waitMillis`; false with `why`
+// when none came, the peer went or sent bytes that are no message.
+bool AwaitMessage(uint32_t waitMillis, NetMessage* message, std::string* why) {
+  const Clock::time_point start = Clock::now();
+  while (MillisSince(start) < waitMillis) {
+    NetEvent event = NetPoll(gNet.link, 20);
+    if (event.type == NetEventType::Gone) {
+      *why = "the other side went away";
+      return false;
+    }
+    if (event.type != NetEventType::Received) continue;
+    if (DecodeNetMessage(event.bytes.data(), event.bytes.size(), message, why)) return true;
+    *why = "a damaged message: " + *why;
+    return false;
+  }
+  *why = "no answer within " + std::to_string(waitMillis / 1000) + " s";
+  return false;
+}
+
+int Fail(const std::string& line) {
+  std::fprintf(stderr, "dravlens: %s\n", line.c_str());
+  CloseLink(1000);
+  return 1;
+}
+
+// The host's settings as both sides play them: the opponent a person.
+void TakeHostSettings(int32_t values[kScriptSettingsCount]) {
+  LoadSettings();
+  GameSettingsRecord settings = GameSettings;
+  settings.opponent = 0;
+  static_assert(sizeof settings == sizeof(int32_t) * kScriptSettingsCount);
+  std::memcpy(values, &settings, sizeof settings);
+}
+
+// The host's saved game as the main menu sees it.
+void TakeHostSave(NetMessage* welcome) {
+  const std::string path = PlatformUserPath(kSaveGameFileName);
+  welcome->saveKind = NetSave::None;
+  if (!PlatformCanRead(path.c_str())) return;
+  welcome->saveKind = NetSave::Unreadable;
+  PlatformFile* file = PlatformOpenRead(path.c_str());
+  if (!file) return;
+  std::vector<uint8_t> bytes(kNetSaveBytes);
+  if (PlatformFileSize(file) == kNetSaveBytes && PlatformRead(file, bytes.data(), bytes.size()) == bytes.size()) {
+    welcome->saveKind = NetSave::Bytes;
+    welcome->save = std::move(bytes);
+  }
+  PlatformClose(file);
+}
+
+// The guest keeps the host's saved game (or its lack) in a file of its own
+// and plays with that one as the game's save.
+bool UseHostSave(const NetMessage& welcome) {
+  const std::string path = PlatformUserPath(kNetSaveFileName);
+  std::remove(path.c_str());
+  PlatformSetUserFileAlias(kSaveGameFileName, kNetSaveFileName);
+  if (welcome.saveKind == NetSave::None) return true;
+  return PlatformWriteWholeFile(path.c_str(), welcome.save.data(), welcome.save.size());
+}
+
+void FrameKeys(std::vector<PlatformEvent>* keys);
+
+void Begin(bool host) {
+  gNet.host = host;
+  gNet.active = true;
+  gNet.frame = 0;
+  gNet.lastFrame = gNet.lastDigest = -1;
+  gNet.frames.clear();
+  gNet.digests.clear();
+  PlatformSetFrameKeysHook(FrameKeys);
+}
+
+bool AwaitGuest(uint32_t waitMillis) {
+  const Clock::time_point start = Clock::now();
+  while (!PlatformIsHeadless() || MillisSince(start) < waitMillis) {
+    PumpMessages(false);
+    if (QuitRequested()) return false;
+    if (NetPoll(gNet.link, 20).type == NetEventType::Connected) return true;
+  }
+  return false;
+}
+
+int HostGame(const GameOptions& game, int32_t* battleMap) {
+  std::string error;
+  gNet.link = NetHost(game.netHost, game.netPort, 1, &error);
+  if (!gNet.link) return Fail(error);
+  std::fprintf(stderr, "dravlens: waiting for a player to join on UDP port %u\n", NetLocalPort(gNet.link));
+  std::fflush(stderr);
+  PlatformSetFrameKeysHook(FrameKeys);  // keys pressed while waiting are no frame's
+  if (!AwaitGuest(kHeadlessJoinWaitMillis)) return Fail("no player joined");
+  NetMessage hello;
+  if (!AwaitMessage(kHandshakeMillis, &hello, &error)) return Fail("the joining player: " + error);
+  const NetMessage own = Hello();
+  if (hello.type != NetMessageType::Hello) return Fail("the joining player did not greet");
+  const std::string mismatch =
+      JoinMismatch(own.protocol, own.version, own.dataDigest, hello.protocol, hello.version, hello.dataDigest);
+  if (!mismatch.empty()) {
+    Refuse(mismatch);
+    return Fail("the join is refused: " + mismatch);
+  }
+  NetMessage welcome = own;
+  welcome.type = NetMessageType::Welcome;
+  uint32_t seed = 0;
+  if (!PlatformFixedSeed(&seed)) seed = GetTicks();
+  welcome.seed = seed;
+  TakeHostSettings(welcome.settings);
+  welcome.battleMap = game.battleMap;
+  TakeHostSave(&welcome);
+  if (!Send(welcome)) return Fail("the joining player could not be answered");
+  PlatformSetSessionSeed(seed);
+  PlatformSetSessionSettings(welcome.settings);
+  *battleMap = game.battleMap;
+  std::fprintf(stderr, "dravlens: a player joined\n");
+  Begin(true);
+  return 0;
+}
+
+int JoinGame(const GameOptions& game, int32_t* battleMap) {
+  std::string error;
+  const std::string where = game.netHost + ":" + std::to_string(game.netPort);
+  gNet.link = NetConnect(game.netHost, game.netPort, &error);
+  if (!gNet.link) return Fail(error);
+  const Clock::time_point start = Clock::now();
+  NetEventType got = NetEventType::None;
+  while (got == NetEventType::None && MillisSince(start) < kHandshakeMillis) got = NetPoll(gNet.link, 20).type;
+  if (got != NetEventType::Connected) return Fail("cannot reach a game at " + where);
+  const NetMessage own = Hello();
+  NetMessage answer;
+  if (!Send(own) || !AwaitMessage(kHandshakeMillis, &answer, &error)) return Fail("the host at " + where + ": " + error);
+  if (answer.type == NetMessageType::Refuse) return Fail("the host refused the join: " + answer.text);
+  if (answer.type != NetMessageType::Welcome) return Fail("the host at " + where + " did not answer the greeting");
+  const std::string mismatch = JoinMismatch(answer.protocol, answer.version, answer.dataDigest, own.protocol,
+                                            own.version, own.dataDigest);
+  if (!mismatch.empty()) {
+    Refuse(mismatch);
+    return Fail("the join is refused: " + mismatch);
+  }
+  if (!UseHostSave(answer)) return Fail("cannot keep the host's saved game in " + PlatformUserPath(kNetSaveFileName));
+  PlatformSetSessionSeed(answer.seed);
+  PlatformSetSessionSettings(answer.settings);
+  *battleMap = answer.battleMap;
+  Begin(false);
+  return 0;
+}
+
+// ---- during the game -------------------------------------------------------
+
+// The network game is over for this side; from the next frame it plays on
+// alone with its own keys.
+void Stop(const std::string& why, bool cutOff) {
+  gNet.active = false;
+  PlatformSetFrameKeysHook(nullptr);
+  if (cutOff) NetDrop(gNet.link, 0);
+  CloseLink(cutOff ? 0 : 200);
+  std::fprintf(stderr, "dravlens: the network game ended: %s\n", why.c_str());
+}
+
+// A peer gone: a running battle is saved where this side's own saves go,
+// and the game returns to the main menu.
+void Lost(const std::string& why, bool cutOff) {
+  Stop(why, cutOff);
+  PlatformSetUserFileAlias(nullptr, nullptr);
+  if (ScreenId == Screen::Battle && BattleState.outcome == BattleOutcome::Playing) {
+    WriteSaveGame();
+    std::fprintf(stderr, "dravlens: the battle is saved: RESUME GAME on the main menu continues it\n");
+  }
+  if (ScreenId == Screen::Battle || ScreenId == Screen::Shop) {
+    BattleState.paused = 0;
+    pauseShown = 0;
+    ScreenId = Screen::FadeToMenu;
+    PlayMusic(0);
+  }
+}
+
+// Frames and digests come in order, never for a frame this side has played,
+// never absurdly far ahead.
+bool InOrder(const NetMessage& m) {
+  const int64_t last = m.type == NetMessageType::Frame ? gNet.lastFrame : gNet.lastDigest;
+  return static_cast<int64_t>(m.frame) > last && m.frame >= gNet.frame && m.frame - gNet.frame < kFramesAhead;
+}
+
+// Takes what has arrived, waiting up to `waitMillis` for one event; false
+// when the network game ended on it.
+bool TakeArrived(uint32_t waitMillis, bool* any) {
+  NetEvent event = NetPoll(gNet.link, waitMillis);
+  *any = event.type != NetEventType::None;
+  if (event.type == NetEventType::Gone && gNet.gone.empty()) gNet.gone = "the other player is gone (the link was closed or lost)";
+  if (event.type != NetEventType::Received || !gNet.gone.empty()) return true;
+  NetMessage m;
+  std::string why;
+  if (!DecodeNetMessage(event.bytes.data(), event.bytes.size(), &m, &why)) {
+    Lost("the other side sent a damaged message (" + why + ") and was cut off", true);
+    return false;
+  }
+  if (m.type == NetMessageType::Bye) {
+    gNet.gone = "the other player left";
+    return true;
+  }
+  const bool queued = m.type == NetMessageType::Frame || m.type == NetMessageType::Digest;
+  if (!queued || !InOrder(m) || gNet.frames.size() + gNet.digests.size() >= kMostQueued) {
+    Lost("the other side sent a message out of turn and was cut off", true);
+    return false;
+  }
+  (m.type == NetMessageType::Frame ? gNet.lastFrame : gNet.lastDigest) = m.frame;
+  (m.type == NetMessageType::Frame ? gNet.frames : gNet.digests).push_back(std::move(m));
+  return true;
+}
+
+bool TakeAllArrived() {
+  bool any = true;
+  while (any && gNet.gone.empty()) {
+    if (!TakeArrived(0, &any)) return false;
+  }
+  return true;
+}
+
+// With nothing left of what the peer sent, a peer that went ends the game.
+bool PeerGone() {
+  if (gNet.gone.empty() || !gNet.frames.empty()) return false;
+  Lost(gNet.gone, false);
+  return true;
+}
+
+bool ThisSideControls() { return BluesKeysPlay(ScreenId, BattleState.currentTeam) != gNet.host; }
+
+// At a turn's end and every kDigestEvery frames.
+bool DigestDue(uint32_t frame) {
+  const bool turnEnded = BattleState.currentTeam != gNet.lastTeam || BattleState.turnOver != gNet.lastTurnOver;
+  const bool due = frame % kDigestEvery == 0 || (ScreenId == Screen::Battle && gNet.lastScreen == ScreenId && turnEnded);
+  gNet.lastTeam = BattleState.currentTeam;
+  gNet.lastTurnOver = BattleState.turnOver;
+  gNet.lastScreen = ScreenId;
+  return due;
+}
+
+void Lead(uint32_t frame, std::vector<PlatformEvent>* keys, bool digestDue) {
+  if (PeerGone()) return;
+  if (!gNet.frames.empty() || !gNet.digests.empty()) {
+    Lost("the other side played a frame that was not its own and was cut off", true);
+    return;
+  }
+  if (digestDue) {
+    NetMessage digest;
+    digest.type = NetMessageType::Digest;
+    digest.frame = frame;
+    AppendNetDigest(GameDigest(), &digest.digest);
+    Send(digest);
+  }
+  if (FrameMillis < 1) FrameMillis = 1;
+  if (FrameMillis > kNetMaxFrameMillis) FrameMillis = kNetMaxFrameMillis;
+  NetMessage m;
+  m.type = NetMessageType::Frame;
+  m.frame = frame;
+  m.millis = static_cast<uint16_t>(FrameMillis);
+  for (const PlatformEvent& key : *keys) m.keys.push_back({key.type == PlatformEventType::KeyDown, key.key});
+  if (m.keys.size() > kNetMaxFrameKeys) m.keys.resize(kNetMaxFrameKeys);
+  keys->resize(m.keys.size());
+  Send(m);
+}
+
+// The controller's digest of this frame, when it sent one, against ours.
+void CheckDigest(uint32_t frame) {
+  if (gNet.digests.empty() || gNet.digests.front().frame != frame) return;
+  std::vector<uint8_t> own;
+  AppendNetDigest(GameDigest(), &own);
+  const bool same = own == gNet.digests.front().digest;
+  gNet.digests.pop_front();
+  if (same) return;
+  const std::string json = StateReport() + "\n";
+  const std::string path = PlatformUserPath(kDesyncFileName);
+  PlatformWriteWholeFile(path.c_str(), json.data(), json.size());
+  Stop("the two sides' games differ at frame " + std::to_string(frame) +
+           " (a fault of the game; this side's state is in " + path + ")",
+       false);
+  RequestQuit(1);
+}
+
+void Follow(uint32_t frame, std::vector<PlatformEvent>* keys) {
+  keys->clear();
+  const Clock::time_point start = Clock::now();
+  while (gNet.frames.empty()) {
+    if (PeerGone()) return;
+    bool any = false;
+    if (!TakeArrived(10, &any)) return;
+    if (MillisSince(start) >= kFrameWaitMillis) {
+      Lost("no frame from the other player for " + std::to_string(kFrameWaitMillis / 1000) + " s", true);
+      return;
+    }
+  }
+  if (gNet.frames.front().frame != frame || (!gNet.digests.empty() && gNet.digests.front().frame < frame)) {
+    Lost("the other side skipped a frame it had to play and was cut off", true);
+    return;
+  }
+  const NetMessage m = std::move(gNet.frames.front());
+  gNet.frames.pop_front();
+  FrameMillis = m.millis;
+  for (const NetKey& key : m.keys) {
+    PlatformEvent event;
+    event.type = key.down ? PlatformEventType::KeyDown : PlatformEventType::KeyUp;
+    event.key = key.key;
+    keys->push_back(event);
+  }
+  CheckDigest(frame);
+}
+
+void FrameKeys(std::vector<PlatformEvent>* keys) {
+  if (!gNet.active) {
+    keys->clear();  // before the game: nobody's keys
+    return;
+  }
+  const uint32_t frame = gNet.frame;
+  const bool digestDue = DigestDue(frame);
+  if (!TakeAllArrived()) return;
+  if (ThisSideControls()) Lead(frame, keys, digestDue); else Follow(frame, keys);
+  ++gNet.frame;
+}
+}  // namespace
+
+bool BluesKeysPlay(int32_t screenId, int32_t currentTeam) {
+  return (screenId == Screen::Shop || screenId == Screen::Battle) && currentTeam == Team::Blue;
+}
+
+uint64_t GameDigest() {
+  const std::string json = StateReport();
+  const std::vector<uint8_t> terrain = TerrainFileBytes();
+  return NetDigest(NetDigest(kNetDigestStart, json.data(), json.size()), terrain.data(), terrain.size());
+}
+
+std::string JoinMismatch(uint16_t hostProtocol, const std::string& hostVersion,
+                         const std::vector<uint8_t>& hostData, uint16_t guestProtocol,
+                         const std::string& guestVersion, const std::vector<uint8_t>& guestData) {
+  if (hostProtocol != guestProtocol) {
+    return "the network protocol differs (host " + std::to_string(hostProtocol) + ", guest " +
+           std::to_string(guestProtocol) + ")";
+  }
+  if (hostVersion != guestVersion) {
+    return "the game's version differs (host " + hostVersion + ", guest " + guestVersion + ")";
+  }
+  for (size_t slot = 0; slot < kNetDataSlots; ++slot) {
+    const size_t at = slot * kNetDigestBytes;
+    if (hostData.size() < at + kNetDigestBytes || guestData.size() < at + kNetDigestBytes ||
+        !std::equal(hostData.begin() + at, hostData.begin() + at + kNetDigestBytes, guestData.begin() + at)) {
+      return std::string(slot == 0 ? "the player's pack Graph/" : "the game's data Graph/") + kArchiveFiles[slot][0] +
+             " differs between host and guest";
+    }
+  }
+  return {};
+}
+
+int StartNetGame(const GameOptions& game, int32_t* battleMap) {
+  *battleMap = game.battleMap;
+  gNet = NetSession();
+  switch (game.netRole) {
+    case NetRole::None: return 0;
+    case NetRole::Host: return HostGame(game, battleMap);
+    case NetRole::Join: return JoinGame(game, battleMap);
+  }
+  return 0;
+}
+
+void EndNetGame() {
+  if (!gNet.link) return;
+  if (gNet.active) {
+    NetMessage bye;
+    bye.type = NetMessageType::Bye;
+    Send(bye);
+  }
+  gNet.active = false;
+  PlatformSetFrameKeysHook(nullptr);
+  CloseLink(1000);
+}

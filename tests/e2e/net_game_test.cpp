@@ -1,0 +1,212 @@
+// Network games on loopback, headless: a host and a guest, each with its own
+// script, play one battle to the same end as one process playing both
+// scripts' keys; a guest with other data is refused on both sides; a guest
+// that dies mid-battle leaves the host with a saved battle it resumes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "json_read.h"
+#include "run_process.h"
+#include "temp_folder.h"
+
+namespace {
+// Human against human, one soldier a team, 5000 money, no wind.
+std::string SettingsFile(int32_t aiLevel = 2, int32_t detail = 70, int32_t opponent = 0, int32_t teamSizeIndex = 0) {
+  const int32_t fields[11] = {aiLevel, 2, 0, detail, 0, 2, 0, opponent, teamSizeIndex, 0, 2};
+  return std::string(reinterpret_cast<const char*>(fields), sizeof fields);
+}
+
+enum class Side { Red, Blue };
+
+// One battle's keys as three scripts: all of them (what one process plays
+// hot-seat), the host's (Red's keys, and at each of Blue's a START that must
+// be ignored) and the guest's (the other way round). Lines that are no keys
+// go into all three.
+struct Duel {
+  std::ostringstream all, host, guest;
+  long frame = 0;
+  void Key(Side side, const std::string& what, long at) {
+    all << at << " " << what << "\n";
+    (side == Side::Red ? host : guest) << at << " " << what << "\n";
+    (side == Side::Red ? guest : host) << at << " tap START\n";
+  }
+  Duel& Tap(Side side, const char* key, int times = 1) {
+    for (int i = 0; i < times; ++i, frame += 4) Key(side, std::string("tap ") + key, frame);
+    return *this;
+  }
+  Duel& Hold(Side side, const char* key, int frames) {
+    Key(side, std::string("down ") + key, frame);
+    Key(side, std::string("up ") + key, frame + frames);
+    frame += frames + 2;
+    return *this;
+  }
+  Duel& Wait(long frames) {
+    frame += frames;
+    return *this;
+  }
+  Duel& Line(const std::string& command) {
+    for (std::ostringstream* script : {&all, &host, &guest}) *script << frame << " " << command << "\n";
+    return *this;
+  }
+};
+
+class NetGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    port = FreeLoopbackUdpPort();
+    ASSERT_GT(port, 0);
+    hostHome.Write("settings.dat", SettingsFile());
+    // The guest's own settings differ everywhere a battle shows them.
+    guestHome.Write("settings.dat", SettingsFile(0, 30, 1, 3));
+  }
+  std::vector<std::string> HostArgs(const std::string& script) {
+    return {DRAVLENS_GAME, "--headless", "--home", hostHome.path, "--seed", "3", "--battle", "0",
+            "--host", "127.0.0.1:" + std::to_string(port), "--script", hostHome.File(script)};
+  }
+  std::vector<std::string> GuestArgs(const std::string& script) {
+    return {DRAVLENS_GAME, "--headless", "--home", guestHome.path, "--join", "127.0.0.1:" + std::to_string(port),
+            "--script", guestHome.File(script)};
+  }
+  // Both sides, the guest started once the host waits; each must end within
+  // the limit.
+  void PlayBoth(const std::vector<std::string>& hostArgs, const std::vector<std::string>& guestArgs) {
+    ASSERT_TRUE(host.Start(hostArgs, hostHome.path, hostHome.File("out.txt")));
+    ASSERT_TRUE(AwaitOutput(host, "waiting for a player")) << host.Output();
+    ASSERT_TRUE(guest.Start(guestArgs, guestHome.path, guestHome.File("out.txt")));
+    ASSERT_TRUE(host.Wait(120)) << host.Output();
+    ASSERT_TRUE(guest.Wait(30)) << guest.Output();
+  }
+  static bool AwaitOutput(const ChildProcess& child, const std::string& text) {
+    for (int i = 0; i < 500; ++i) {
+      if (child.Output().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  static JsonValue State(const TempFolder& folder, const std::string& name) {
+    JsonValue state;
+    std::string error;
+    EXPECT_TRUE(ParseJson(folder.Read(name), &state, &error)) << folder.File(name) << ": " << error;
+    return state;
+  }
+  int port = -1;
+  TempFolder hostHome, guestHome, alone;
+  ChildProcess host, guest;
+};
+
+int64_t Int(const JsonValue& v) { return v.integer; }
+
+// Both teams shop (Blue buys the Suicide), two turns each, and Blue's
+// Suicide ends the battle.
+void WholeBattle(Duel& d) {
+  d.Wait(2).Tap(Side::Red, "DOWN", 4).Tap(Side::Red, "RIGHT").Tap(Side::Red, "B").Wait(2);
+  d.Line("state blueshop.json");
+  d.Tap(Side::Blue, "DOWN", 4).Tap(Side::Blue, "RIGHT").Tap(Side::Blue, "B").Wait(2);
+  d.Line("state red1.json").Hold(Side::Red, "START", 30).Wait(200);
+  d.Line("state blue1.json").Hold(Side::Blue, "START", 20).Wait(200);
+  d.Line("state red2.json").Tap(Side::Red, "LEFT", 3).Hold(Side::Red, "START", 40).Wait(200);
+  d.Line("state blue2.json").Tap(Side::Blue, "A").Tap(Side::Blue, "RIGHT").Tap(Side::Blue, "B");
+  d.Hold(Side::Blue, "START", 2).Wait(120).Line("state end.json").Line("terrain end.bin").Wait(2).Line("quit");
+}
+
+const char* const kStates[] = {"blueshop.json", "red1.json", "blue1.json", "red2.json", "blue2.json", "end.json"};
+
+TEST_F(NetGame, HostAndGuestPlayAWholeBattleToTheSameEndAsOneProcess) {
+  Duel d;
+  WholeBattle(d);
+  alone.Write("settings.dat", SettingsFile());
+  alone.Write("all.txt", d.all.str());
+  const ProcessResult one = RunProcess({DRAVLENS_GAME, "--headless", "--home", alone.path, "--seed", "3", "--battle",
+                                        "0", "--script", alone.File("all.txt")});
+  ASSERT_EQ(one.exitCode, 0) << one.output;
+  // The script does what it says when one process plays it.
+  EXPECT_EQ(Int(State(alone, "blueshop.json")["currentTeam"]), 1);
+  EXPECT_EQ(Int(State(alone, "red1.json")["currentTeam"]), 0);
+  EXPECT_EQ(Int(State(alone, "blue1.json")["currentTeam"]), 1);
+  EXPECT_EQ(Int(State(alone, "red2.json")["currentTeam"]), 0);
+  EXPECT_EQ(Int(State(alone, "blue2.json")["currentTeam"]), 1);
+  EXPECT_EQ(Int(State(alone, "blue1.json")["ammo"][1][6]), 1);  // Blue's Suicide
+  EXPECT_NE(Int(State(alone, "end.json")["outcome"]), 0);
+
+  hostHome.Write("host.txt", d.host.str());
+  guestHome.Write("guest.txt", d.guest.str());
+  const std::string guestSettings = guestHome.Read("settings.dat");
+  PlayBoth(HostArgs("host.txt"), GuestArgs("guest.txt"));
+  EXPECT_EQ(host.exitCode, 0) << host.Output();
+  EXPECT_EQ(guest.exitCode, 0) << guest.Output();
+  for (const char* name : kStates) {
+    const std::string reference = alone.Read(name);
+    ASSERT_FALSE(reference.empty()) << name;
+    EXPECT_TRUE(hostHome.Read(name) == reference) << name << " on the host:\n" << hostHome.Read(name);
+    EXPECT_TRUE(guestHome.Read(name) == reference) << name << " on the guest:\n" << guestHome.Read(name);
+  }
+  EXPECT_TRUE(guestHome.Read("end.bin") == alone.Read("end.bin"));
+  EXPECT_TRUE(hostHome.Read("end.bin") == alone.Read("end.bin"));
+  EXPECT_EQ(guestHome.Read("settings.dat"), guestSettings);  // played the host's, kept its own
+  EXPECT_EQ(guest.Output().find("ended"), std::string::npos) << guest.Output();
+}
+
+TEST_F(NetGame, AGuestWithAnotherPlayersPackIsRefusedOnBothSides) {
+  // The guest's data: the game's archives and a player's pack of one entry.
+  TempFolder data;
+  std::filesystem::copy(std::string(DRAVLENS_BUILD_DIR) + "/Graph", data.File("Graph"),
+                        std::filesystem::copy_options::recursive);
+  data.Write("note.txt", "a player's own entry");
+  ASSERT_EQ(RunProcess({DRAVLENS_PACK, "create", data.File("Graph/dravlen.idx"), data.File("note.txt")}).exitCode, 0);
+  hostHome.Write("host.txt", "5000 quit\n");
+  guestHome.Write("guest.txt", "5000 quit\n");
+  std::vector<std::string> guestArgs = GuestArgs("guest.txt");
+  guestArgs.insert(guestArgs.begin() + 1, {"--data", data.path});
+  PlayBoth(HostArgs("host.txt"), guestArgs);
+  const char kWhat[] = "the player's pack Graph/dravlen.idx differs between host and guest";
+  EXPECT_EQ(host.exitCode, 1);
+  EXPECT_NE(host.Output().find(std::string("the join is refused: ") + kWhat), std::string::npos) << host.Output();
+  EXPECT_EQ(guest.exitCode, 1);
+  EXPECT_NE(guest.Output().find(std::string("the host refused the join: ") + kWhat), std::string::npos)
+      << guest.Output();
+}
+
+TEST_F(NetGame, AGuestKilledMidBattleLeavesTheHostASavedBattleItResumes) {
+  Duel d;
+  d.Wait(2).Tap(Side::Red, "B").Wait(2).Tap(Side::Blue, "B").Wait(2);
+  d.Hold(Side::Red, "START", 30).Wait(200).Line("state blue.json");
+  // The guest plays Blue's turn on, without keys, until it is killed; the
+  // host follows, finds it gone, saves and goes to the main menu, and later
+  // resumes the save there.
+  hostHome.Write("host.txt", d.host.str() + "3000 expect MainMenu\n3000 tap DOWN\n3004 tap START\n"
+                                              "3006 expect Battle\n3006 state resumed.json\n3008 quit\n");
+  guestHome.Write("guest.txt", d.guest.str());
+  ASSERT_TRUE(host.Start(HostArgs("host.txt"), hostHome.path, hostHome.File("out.txt")));
+  ASSERT_TRUE(AwaitOutput(host, "waiting for a player")) << host.Output();
+  ASSERT_TRUE(guest.Start(GuestArgs("guest.txt"), guestHome.path, guestHome.File("out.txt")));
+  bool reached = false;
+  for (int i = 0; i < 3000 && !reached; ++i) {
+    reached = guestHome.Exists("blue.json");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(reached) << guest.Output();
+  guest.Kill();
+  ASSERT_TRUE(host.Wait(120)) << host.Output();
+  EXPECT_EQ(host.exitCode, 0) << host.Output();
+  EXPECT_NE(host.Output().find("the network game ended: the other player is gone"), std::string::npos)
+      << host.Output();
+  EXPECT_NE(host.Output().find("the battle is saved"), std::string::npos) << host.Output();
+  EXPECT_EQ(hostHome.Read("savegame.dat").size(), 820304u);
+  const JsonValue blue = State(guestHome, "blue.json"), resumed = State(hostHome, "resumed.json");
+  EXPECT_EQ(Int(blue["currentTeam"]), 1);
+  EXPECT_EQ(Int(resumed["currentTeam"]), 1);
+  for (int slot = 0; slot < 2; ++slot) {
+    for (const char* field : {"x", "y", "z", "health", "alive", "team"}) {
+      EXPECT_EQ(Int(resumed["soldiers"][slot][field]), Int(blue["soldiers"][slot][field])) << slot << field;
+    }
+  }
+}
+}  // namespace
