@@ -14,6 +14,8 @@
 
 #include "child_process.h"
 #include "json_read.h"
+#include "platform/net/net.h"
+#include "platform/net/net_message.h"
 #include "run_process.h"
 #include "temp_folder.h"
 
@@ -207,6 +209,125 @@ TEST_F(NetGame, AGuestKilledMidBattleLeavesTheHostASavedBattleItResumes) {
     for (const char* field : {"x", "y", "z", "health", "alive", "team"}) {
       EXPECT_EQ(Int(resumed["soldiers"][slot][field]), Int(blue["soldiers"][slot][field])) << slot << field;
     }
+  }
+}
+
+// The test plays a host of its own, greeting the guest as the game's host
+// does and then sending what a broken or hostile one might.
+class FakeHost : public NetGame {
+ protected:
+  void TearDown() override { NetClose(link, 0); }
+  // Starts the guest (its script quits at frame 300) and answers its
+  // greeting with a welcome to the menus.
+  void Welcome() {
+    std::string error;
+    link = NetHost("127.0.0.1", static_cast<uint16_t>(port), 1, &error);
+    ASSERT_NE(link, nullptr) << error;
+    guestHome.Write("guest.txt", "300 quit\n");
+    ASSERT_TRUE(guest.Start(GuestArgs("guest.txt"), guestHome.path, guestHome.File("out.txt")));
+    NetMessage hello;
+    ASSERT_TRUE(Next(&hello)) << guest.Output();
+    ASSERT_EQ(hello.type, NetMessageType::Hello);
+    NetMessage welcome = hello;
+    welcome.type = NetMessageType::Welcome;
+    welcome.seed = 3;
+    const int32_t settings[kScriptSettingsCount] = {2, 2, 0, 70, 0, 2, 0, 0, 0, 0, 2};
+    std::copy(settings, settings + kScriptSettingsCount, welcome.settings);
+    Send(welcome);
+  }
+  // The guest's next message, within ten seconds.
+  bool Next(NetMessage* message) {
+    for (int i = 0; i < 500; ++i) {
+      NetEvent event = NetPoll(link, 20);
+      std::string why;
+      if (event.type == NetEventType::Received) return DecodeNetMessage(event.bytes.data(), event.bytes.size(), message, &why);
+    }
+    return false;
+  }
+  void Send(const NetMessage& message) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(EncodeNetMessage(message, &bytes));
+    SendBytes(bytes);
+  }
+  void SendBytes(const std::vector<uint8_t>& bytes) {
+    ASSERT_TRUE(NetSend(link, 0, bytes));
+    NetFlush(link);
+  }
+  void Frames(uint32_t from, uint32_t to) {
+    for (uint32_t f = from; f < to; ++f) {
+      NetMessage frame;
+      frame.type = NetMessageType::Frame;
+      frame.frame = f;
+      Send(frame);
+    }
+  }
+  NetLink* link = nullptr;
+};
+
+TEST_F(FakeHost, AGuestWhoseGameDiffersFromTheHostsStopsAndWritesItsState) {
+  Welcome();
+  Frames(0, 50);
+  NetMessage digest;
+  digest.type = NetMessageType::Digest;
+  digest.frame = 50;
+  AppendNetDigest(12345, &digest.digest);
+  Send(digest);
+  Frames(50, 60);
+  ASSERT_TRUE(guest.Wait(60)) << guest.Output();
+  EXPECT_EQ(guest.exitCode, 1) << guest.Output();
+  EXPECT_NE(guest.Output().find("the two sides' games differ at frame 50"), std::string::npos) << guest.Output();
+  const JsonValue state = State(guestHome, "desync.json");
+  EXPECT_TRUE(state.Has("screen"));
+  EXPECT_TRUE(state.Has("soldiers"));
+}
+
+TEST_F(FakeHost, ABrokenOrHostileHostIsCutOffAndTheGuestPlaysOnAlone) {
+  struct Row {
+    const char* what;
+    std::vector<std::vector<uint8_t>> after;  // raw messages after frames 0 ... 9
+    const char* says;
+  };
+  auto frame = [](uint32_t f) {
+    NetMessage m;
+    m.type = NetMessageType::Frame;
+    m.frame = f;
+    std::vector<uint8_t> bytes;
+    EncodeNetMessage(m, &bytes);
+    return bytes;
+  };
+  std::vector<uint8_t> badKey = frame(10);
+  badKey[7] = 1;
+  badKey.insert(badKey.end(), {0, 9});
+  std::vector<uint8_t> badDigest = {static_cast<uint8_t>(NetMessageType::Digest), 10, 0, 0, 0, 3, 1, 2, 3};
+  std::vector<uint8_t> again;
+  NetMessage welcome;
+  welcome.type = NetMessageType::Welcome;
+  welcome.version = "v";
+  welcome.dataDigest.assign(kNetDataSlots * kNetDigestBytes, 0);
+  EncodeNetMessage(welcome, &again);
+  const Row rows[] = {
+      {"a message of no known type", {{0x77, 1, 2}}, "damaged message (a message of no known type)"},
+      {"a key that does not exist", {badKey}, "damaged message (a key that does not exist)"},
+      {"a digest of the wrong length", {badDigest}, "damaged message (the digest has the wrong length)"},
+      {"a frame played twice", {frame(9)}, "out of turn"},
+      {"a frame far ahead", {frame(5000000)}, "out of turn"},
+      {"a frame skipped", {frame(11)}, "skipped a frame"},
+      {"a second welcome", {again}, "out of turn"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    port = FreeLoopbackUdpPort();
+    guestHome.Write("out.txt", "");
+    Welcome();
+    Frames(0, 10);
+    for (const std::vector<uint8_t>& bytes : row.after) SendBytes(bytes);
+    ASSERT_TRUE(guest.Wait(60)) << guest.Output();
+    EXPECT_EQ(guest.exitCode, 0) << guest.Output();  // it played on to its own quit
+    EXPECT_NE(guest.Output().find("the network game ended: the other side"), std::string::npos)
+        << guest.Output();
+    EXPECT_NE(guest.Output().find(row.says), std::string::npos) << guest.Output();
+    NetClose(link, 0);
+    link = nullptr;
   }
 }
 }  // namespace
