@@ -264,6 +264,10 @@ bool CheckCombination(const PlatformOptions& options, const GameOptions& game, s
     *error = std::string(headlessOnly) + " needs --headless";
     return false;
   }
+  if (game.netRole != NetRole::None && !options.recordPath.empty()) {
+    *error = "--record cannot record a network game yet";
+    return false;
+  }
   if (game.netRole == NetRole::Join && game.battleMap >= 0) {
     *error = "--battle is the host's to choose; a guest plays the host's game";
     return false;

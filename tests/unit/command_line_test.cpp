@@ -208,6 +208,7 @@ TEST(CommandLine, BadLinesAreErrors) {
       {"--join", "h:port"},
       {"--join", "h:70000"},
       {"--join", "h", "--battle", "3"},  // the host chooses the battle
+      {"--host", "--record", "r"},       // a side's own keys are not the game's
   };
   for (const auto& args : bad) {
     PlatformOptions options;
