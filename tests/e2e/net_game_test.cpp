@@ -69,9 +69,11 @@ class NetGame : public ::testing::Test {
     // The guest's own settings differ everywhere a battle shows them.
     guestHome.Write("settings.dat", SettingsFile(0, 30, 1, 3));
   }
-  std::vector<std::string> HostArgs(const std::string& script) {
-    return {DRAVLENS_GAME, "--headless", "--home", hostHome.path, "--seed", "3", "--battle", "0",
-            "--host", "127.0.0.1:" + std::to_string(port), "--script", hostHome.File(script)};
+  std::vector<std::string> HostArgs(const std::string& script, bool battle = true) {
+    std::vector<std::string> args = {DRAVLENS_GAME, "--headless", "--home", hostHome.path, "--seed", "3",
+                                     "--host", "127.0.0.1:" + std::to_string(port), "--script", hostHome.File(script)};
+    if (battle) args.insert(args.end(), {"--battle", "0"});
+    return args;
   }
   std::vector<std::string> GuestArgs(const std::string& script) {
     return {DRAVLENS_GAME, "--headless", "--home", guestHome.path, "--join", "127.0.0.1:" + std::to_string(port),
@@ -154,6 +156,42 @@ TEST_F(NetGame, HostAndGuestPlayAWholeBattleToTheSameEndAsOneProcess) {
   EXPECT_TRUE(hostHome.Read("end.bin") == alone.Read("end.bin"));
   EXPECT_EQ(guestHome.Read("settings.dat"), guestSettings);  // played the host's, kept its own
   EXPECT_EQ(guest.Output().find("ended"), std::string::npos) << guest.Output();
+}
+
+TEST_F(NetGame, TheHostsSavedBattleIsResumedOnBothSides) {
+  // The host's save: Red has fired, Blue's turn is next.
+  hostHome.Write("save.txt", "2 tap B\n6 tap B\n12 down START\n42 up START\n250 tap C\n254 tap DOWN\n258 tap DOWN\n"
+                             "262 tap START\n270 quit\n");
+  const ProcessResult saving = RunProcess({DRAVLENS_GAME, "--headless", "--home", hostHome.path, "--seed", "3",
+                                           "--battle", "0", "--script", hostHome.File("save.txt")});
+  ASSERT_EQ(saving.exitCode, 0) << saving.output;
+  ASSERT_EQ(hostHome.Read("savegame.dat").size(), 820304u);
+  // The main menu with RESUME GAME shows at frame 348; Blue then fires.
+  Duel d;
+  d.Wait(348).Line("expect MainMenu").Tap(Side::Red, "DOWN").Tap(Side::Red, "START").Wait(2);
+  d.Line("expect Battle").Line("state resumed.json").Hold(Side::Blue, "START", 20).Wait(200);
+  d.Line("state after.json").Line("terrain after.bin").Wait(2).Line("quit");
+  alone.Write("settings.dat", SettingsFile());
+  alone.Write("savegame.dat", hostHome.Read("savegame.dat"));
+  alone.Write("all.txt", d.all.str());
+  const ProcessResult one =
+      RunProcess({DRAVLENS_GAME, "--headless", "--home", alone.path, "--seed", "3", "--script", alone.File("all.txt")});
+  ASSERT_EQ(one.exitCode, 0) << one.output;
+  EXPECT_EQ(Int(State(alone, "resumed.json")["currentTeam"]), 1);
+
+  hostHome.Write("host.txt", d.host.str());
+  guestHome.Write("guest.txt", d.guest.str());
+  PlayBoth(HostArgs("host.txt", false), GuestArgs("guest.txt"));
+  EXPECT_EQ(host.exitCode, 0) << host.Output();
+  EXPECT_EQ(guest.exitCode, 0) << guest.Output();
+  for (const char* name : {"resumed.json", "after.json", "after.bin"}) {
+    ASSERT_FALSE(alone.Read(name).empty()) << name;
+    EXPECT_TRUE(hostHome.Read(name) == alone.Read(name)) << name;
+    EXPECT_TRUE(guestHome.Read(name) == alone.Read(name)) << name;
+  }
+  // The guest played the host's save from a copy of its own.
+  EXPECT_FALSE(guestHome.Exists("savegame.dat"));
+  EXPECT_TRUE(guestHome.Read("netgame.dat") == hostHome.Read("savegame.dat"));
 }
 
 TEST_F(NetGame, AGuestWithAnotherPlayersPackIsRefusedOnBothSides) {
