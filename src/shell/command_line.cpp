@@ -35,6 +35,7 @@ const char kUsage[] =
     "                   (default 46176) of every address, or of ADDRESS alone, and wait\n"
     "                   for them to join\n"
     "  --join HOST[:PORT]  join the network game HOST opened (default port 46176)\n"
+    "  --watch HOST[:PORT] watch that game (up to 8 may watch, from its start)\n"
     "  -h, --help       this text\n"
     "  -V, --version    the version\n"
     "An option's value may also follow it after '=' (--scale=3).\n"
@@ -193,8 +194,8 @@ bool ReadHost(Reader& in, const Target& to) {
   ++in.at;
   return ReadHostValue(next, in, to.game);
 }
-// --join HOST or HOST:PORT.
-bool ReadJoin(Reader& in, const Target& to) {
+// --join or --watch, HOST or HOST:PORT.
+bool ReadJoinAs(Reader& in, const Target& to, NetRole role) {
   const char* text = nullptr;
   if (!in.Value(&text)) return false;
   std::string host = text;
@@ -203,11 +204,14 @@ bool ReadJoin(Reader& in, const Target& to) {
     if (!ReadPort(host.c_str() + colon + 1, in.name, in, &to.game->netPort)) return false;
     host.resize(colon);
   }
-  if (host.empty()) return in.Fail(in.name + " needs a host: --join HOST[:PORT]");
-  to.game->netRole = NetRole::Join;
+  if (host.empty()) return in.Fail(in.name + " needs a host: " + in.name + " HOST[:PORT]");
+  to.game->netRole = role;
   to.game->netHost = host;
   return true;
 }
+
+bool ReadJoin(Reader& in, const Target& to) { return ReadJoinAs(in, to, NetRole::Join); }
+bool ReadWatch(Reader& in, const Target& to) { return ReadJoinAs(in, to, NetRole::Watch); }
 
 struct OptionEntry {
   const char* name;
@@ -227,6 +231,7 @@ const OptionEntry kOptions[] = {
     {"--free-memory", nullptr, true, ReadFreeMemory}, {"--battle", nullptr, true, ReadBattle},
     {"--shot", nullptr, true, ReadShot},
     {"--host", nullptr, true, ReadHost},       {"--join", nullptr, true, ReadJoin},
+    {"--watch", nullptr, true, ReadWatch},
 };
 
 const OptionEntry* FindOption(const std::string& name) {
@@ -268,7 +273,7 @@ bool CheckCombination(const PlatformOptions& options, const GameOptions& game, s
     *error = "--record cannot record a network game yet";
     return false;
   }
-  if (game.netRole == NetRole::Join && game.battleMap >= 0) {
+  if ((game.netRole == NetRole::Join || game.netRole == NetRole::Watch) && game.battleMap >= 0) {
     *error = "--battle is the host's to choose; a guest plays the host's game";
     return false;
   }

@@ -53,6 +53,13 @@ struct NetSession {
   // The peer left (or its link went) after the frames still queued: they
   // are played first, as it played them.
   std::string gone;
+  bool spectator = false;  // this side only watches
+  int peer = 0;            // the other player (the host for a guest or a spectator)
+  // The host's: who watches, what the guest was welcomed with, and every
+  // frame and digest message of the game so far, for those who come later.
+  std::vector<int> spectators;
+  NetMessage welcome;
+  std::vector<std::vector<uint8_t>> log;
 };
 NetSession gNet;
 
@@ -93,19 +100,38 @@ NetMessage Hello() {
   return m;
 }
 
-bool Send(const NetMessage& message) {
+bool SendTo(int peer, const NetMessage& message) {
   std::vector<uint8_t> bytes;
-  if (!EncodeNetMessage(message, &bytes) || !NetSend(gNet.link, 0, bytes)) return false;
+  if (!EncodeNetMessage(message, &bytes) || !NetSend(gNet.link, peer, bytes)) return false;
   NetFlush(gNet.link);
   return true;
 }
 
-void Refuse(const std::string& why) {
+bool Send(const NetMessage& message) { return SendTo(gNet.peer, message); }
+
+// The host keeps a frame's or digest's message and passes it to whoever watches.
+void Record(const std::vector<uint8_t>& bytes) {
+  if (!gNet.host) return;
+  gNet.log.push_back(bytes);
+  for (int spectator : gNet.spectators) NetSend(gNet.link, spectator, bytes);
+  NetFlush(gNet.link);
+}
+
+bool SendRecorded(const NetMessage& message) {
+  std::vector<uint8_t> bytes;
+  if (!EncodeNetMessage(message, &bytes) || !NetSend(gNet.link, gNet.peer, bytes)) return false;
+  Record(bytes);
+  return true;
+}
+
+void RefuseTo(int peer, const std::string& why) {
   NetMessage m;
   m.type = NetMessageType::Refuse;
   m.text = why.substr(0, kNetMaxText);
-  Send(m);
+  SendTo(peer, m);
 }
+
+void Refuse(const std::string& why) { RefuseTo(gNet.peer, why); }
 
 void CloseLink(uint32_t waitMillis) {
   NetClose(gNet.link, waitMillis);
@@ -176,6 +202,7 @@ void FrameKeys(std::vector<PlatformEvent>* keys);
 
 void Begin(bool host) {
   gNet.host = host;
+  gNet.peer = 0;
   gNet.active = true;
   gNet.frame = 0;
   gNet.lastFrame = gNet.lastDigest = -1;
@@ -184,28 +211,87 @@ void Begin(bool host) {
   PlatformSetFrameKeysHook(FrameKeys);
 }
 
-bool AwaitGuest(uint32_t waitMillis) {
+// A player's greeting (`peer` its sender); spectators who greet meanwhile
+// wait in `watchers` until the game starts. A peer sending anything else is
+// cut off.
+bool AwaitPlayer(uint32_t waitMillis, NetMessage* hello, std::vector<std::pair<int, NetMessage>>* watchers) {
   const Clock::time_point start = Clock::now();
   while (!PlatformIsHeadless() || MillisSince(start) < waitMillis) {
     PumpMessages(false);
     if (QuitRequested()) return false;
-    if (NetPoll(gNet.link, 20).type == NetEventType::Connected) return true;
+    const NetEvent event = NetPoll(gNet.link, 20);
+    if (event.type == NetEventType::Gone) {
+      std::erase_if(*watchers, [&](const auto& w) { return w.first == event.peer; });
+    }
+    if (event.type != NetEventType::Received) continue;
+    NetMessage m;
+    std::string why;
+    if (!DecodeNetMessage(event.bytes.data(), event.bytes.size(), &m, &why) || m.type != NetMessageType::Hello) {
+      NetDrop(gNet.link, event.peer);
+    } else if (m.spectator) {
+      watchers->emplace_back(event.peer, m);
+    } else {
+      gNet.peer = event.peer;
+      *hello = m;
+      return true;
+    }
   }
   return false;
 }
 
+// A spectator's greeting, while the game runs: welcomed with the game's
+// start and every frame so far, or refused (and let go) when it differs or
+// the game has all it can take.
+void Admit(int peer, const NetMessage& hello) {
+  const NetMessage own = Hello();
+  std::string refusal = hello.spectator ? JoinMismatch(own.protocol, own.version, own.dataDigest, hello.protocol,
+                                                       hello.version, hello.dataDigest)
+                                        : "the game has its two players; --watch HOST watches it";
+  if (refusal.empty() && gNet.spectators.size() >= static_cast<size_t>(kNetMostSpectators)) {
+    refusal = "the game has " + std::to_string(kNetMostSpectators) + " spectators already";
+  }
+  if (!refusal.empty()) {
+    RefuseTo(peer, refusal);
+    NetDismiss(gNet.link, peer);
+    return;
+  }
+  NetMessage welcome = gNet.welcome;
+  welcome.spectator = true;
+  SendTo(peer, welcome);
+  for (const std::vector<uint8_t>& bytes : gNet.log) NetSend(gNet.link, peer, bytes);
+  NetFlush(gNet.link);
+  gNet.spectators.push_back(peer);
+}
+
+// The host hears from someone who is not its player: a spectator coming,
+// going or (cut off) misbehaving. Nothing of it touches the game.
+void FromOther(const NetEvent& event) {
+  const bool watching = std::find(gNet.spectators.begin(), gNet.spectators.end(), event.peer) != gNet.spectators.end();
+  if (event.type == NetEventType::Gone) std::erase(gNet.spectators, event.peer);
+  if (event.type != NetEventType::Received) return;
+  NetMessage m;
+  std::string why;
+  const bool good = DecodeNetMessage(event.bytes.data(), event.bytes.size(), &m, &why);
+  if (good && m.type == NetMessageType::Hello && !watching) {
+    Admit(event.peer, m);
+  } else if (!good || m.type != NetMessageType::Bye) {
+    NetDrop(gNet.link, event.peer);
+    std::erase(gNet.spectators, event.peer);
+  }
+}
+
 int HostGame(const GameOptions& game, int32_t* battleMap) {
   std::string error;
-  gNet.link = NetHost(game.netHost, game.netPort, 1, &error);
+  // The player, the spectators, and one more to be refused politely.
+  gNet.link = NetHost(game.netHost, game.netPort, 2 + kNetMostSpectators, &error);
   if (!gNet.link) return Fail(error);
   std::fprintf(stderr, "dravlens: waiting for a player to join on UDP port %u\n", NetLocalPort(gNet.link));
   std::fflush(stderr);
   PlatformSetFrameKeysHook(FrameKeys);  // keys pressed while waiting are no frame's
-  if (!AwaitGuest(kHeadlessJoinWaitMillis)) return Fail("no player joined");
   NetMessage hello;
-  if (!AwaitMessage(kHandshakeMillis, &hello, &error)) return Fail("the joining player: " + error);
+  std::vector<std::pair<int, NetMessage>> watchers;
+  if (!AwaitPlayer(kHeadlessJoinWaitMillis, &hello, &watchers)) return Fail("no player joined");
   const NetMessage own = Hello();
-  if (hello.type != NetMessageType::Hello) return Fail("the joining player did not greet");
   const std::string mismatch =
       JoinMismatch(own.protocol, own.version, own.dataDigest, hello.protocol, hello.version, hello.dataDigest);
   if (!mismatch.empty()) {
@@ -225,11 +311,15 @@ int HostGame(const GameOptions& game, int32_t* battleMap) {
   PlatformSetSessionSettings(welcome.settings);
   *battleMap = game.battleMap;
   std::fprintf(stderr, "dravlens: a player joined\n");
+  const int peer = gNet.peer;
   Begin(true);
+  gNet.peer = peer;
+  gNet.welcome = welcome;
+  for (const auto& [watcher, greeting] : watchers) Admit(watcher, greeting);
   return 0;
 }
 
-int JoinGame(const GameOptions& game, int32_t* battleMap) {
+int JoinGame(const GameOptions& game, int32_t* battleMap, bool spectator) {
   std::string error;
   const std::string where = game.netHost + ":" + std::to_string(game.netPort);
   gNet.link = NetConnect(game.netHost, game.netPort, &error);
@@ -238,7 +328,8 @@ int JoinGame(const GameOptions& game, int32_t* battleMap) {
   NetEventType got = NetEventType::None;
   while (got == NetEventType::None && MillisSince(start) < kHandshakeMillis) got = NetPoll(gNet.link, 20).type;
   if (got != NetEventType::Connected) return Fail("cannot reach a game at " + where);
-  const NetMessage own = Hello();
+  NetMessage own = Hello();
+  own.spectator = spectator;
   NetMessage answer;
   if (!Send(own) || !AwaitMessage(kHandshakeMillis, &answer, &error)) return Fail("the host at " + where + ": " + error);
   if (answer.type == NetMessageType::Refuse) return Fail("the host refused the join: " + answer.text);
@@ -254,6 +345,8 @@ int JoinGame(const GameOptions& game, int32_t* battleMap) {
   PlatformSetSessionSettings(answer.settings);
   *battleMap = answer.battleMap;
   Begin(false);
+  gNet.spectator = spectator;
+  if (spectator) std::fprintf(stderr, "dravlens: watching the game at %s\n", where.c_str());
   return 0;
 }
 
@@ -264,7 +357,7 @@ int JoinGame(const GameOptions& game, int32_t* battleMap) {
 void Stop(const std::string& why, bool cutOff) {
   gNet.active = false;
   PlatformSetFrameKeysHook(nullptr);
-  if (cutOff) NetDrop(gNet.link, 0);
+  if (cutOff) NetDrop(gNet.link, gNet.peer);
   CloseLink(cutOff ? 0 : 200);
   std::fprintf(stderr, "dravlens: the network game ended: %s\n", why.c_str());
 }
@@ -274,7 +367,8 @@ void Stop(const std::string& why, bool cutOff) {
 void Lost(const std::string& why, bool cutOff) {
   Stop(why, cutOff);
   PlatformSetUserFileAlias(nullptr, nullptr);
-  if (ScreenId == Screen::Battle && BattleState.outcome == BattleOutcome::Playing) {
+  // A spectator's is no battle of its own to keep.
+  if (!gNet.spectator && ScreenId == Screen::Battle && BattleState.outcome == BattleOutcome::Playing) {
     WriteSaveGame();
     std::fprintf(stderr, "dravlens: the battle is saved: RESUME GAME on the main menu continues it\n");
   }
@@ -298,6 +392,10 @@ bool InOrder(const NetMessage& m) {
 bool TakeArrived(uint32_t waitMillis, bool* any) {
   NetEvent event = NetPoll(gNet.link, waitMillis);
   *any = event.type != NetEventType::None;
+  if (*any && event.peer != gNet.peer) {
+    if (gNet.host) FromOther(event);
+    return true;
+  }
   if (event.type == NetEventType::Gone && gNet.gone.empty()) gNet.gone = "the other player is gone (the link was closed or lost)";
   if (event.type != NetEventType::Received || !gNet.gone.empty()) return true;
   NetMessage m;
@@ -316,6 +414,7 @@ bool TakeArrived(uint32_t waitMillis, bool* any) {
     return false;
   }
   (m.type == NetMessageType::Frame ? gNet.lastFrame : gNet.lastDigest) = m.frame;
+  Record(event.bytes);
   (m.type == NetMessageType::Frame ? gNet.frames : gNet.digests).push_back(std::move(m));
   return true;
 }
@@ -335,7 +434,7 @@ bool PeerGone() {
   return true;
 }
 
-bool ThisSideControls() { return BluesKeysPlay(ScreenId, BattleState.currentTeam) != gNet.host; }
+bool ThisSideControls() { return !gNet.spectator && BluesKeysPlay(ScreenId, BattleState.currentTeam) != gNet.host; }
 
 // At a turn's end and every kDigestEvery frames.
 bool DigestDue(uint32_t frame) {
@@ -358,7 +457,7 @@ void Lead(uint32_t frame, std::vector<PlatformEvent>* keys, bool digestDue) {
     digest.type = NetMessageType::Digest;
     digest.frame = frame;
     AppendNetDigest(GameDigest(), &digest.digest);
-    Send(digest);
+    SendRecorded(digest);
   }
   if (FrameMillis < 1) FrameMillis = 1;
   if (FrameMillis > kNetMaxFrameMillis) FrameMillis = kNetMaxFrameMillis;
@@ -369,7 +468,7 @@ void Lead(uint32_t frame, std::vector<PlatformEvent>* keys, bool digestDue) {
   for (const PlatformEvent& key : *keys) m.keys.push_back({key.type == PlatformEventType::KeyDown, key.key});
   if (m.keys.size() > kNetMaxFrameKeys) m.keys.resize(kNetMaxFrameKeys);
   keys->resize(m.keys.size());
-  Send(m);
+  SendRecorded(m);
 }
 
 // The controller's digest of this frame, when it sent one, against ours.
@@ -467,7 +566,8 @@ int StartNetGame(const GameOptions& game, int32_t* battleMap) {
   switch (game.netRole) {
     case NetRole::None: return 0;
     case NetRole::Host: return HostGame(game, battleMap);
-    case NetRole::Join: return JoinGame(game, battleMap);
+    case NetRole::Join: return JoinGame(game, battleMap, false);
+    case NetRole::Watch: return JoinGame(game, battleMap, true);
   }
   return 0;
 }
@@ -478,6 +578,7 @@ void EndNetGame() {
     NetMessage bye;
     bye.type = NetMessageType::Bye;
     Send(bye);
+    for (int spectator : gNet.spectators) SendTo(spectator, bye);
   }
   gNet.active = false;
   PlatformSetFrameKeysHook(nullptr);

@@ -110,7 +110,7 @@ int64_t Int(const JsonValue& v) { return v.integer; }
 
 // Both teams shop (Blue buys the Suicide), two turns each, and Blue's
 // Suicide ends the battle.
-void WholeBattle(Duel& d) {
+void WholeBattle(Duel& d, long tail = 2) {
   d.Wait(2).Tap(Side::Red, "DOWN", 4).Tap(Side::Red, "RIGHT").Tap(Side::Red, "B").Wait(2);
   d.Line("state blueshop.json");
   d.Tap(Side::Blue, "DOWN", 4).Tap(Side::Blue, "RIGHT").Tap(Side::Blue, "B").Wait(2);
@@ -118,7 +118,7 @@ void WholeBattle(Duel& d) {
   d.Line("state blue1.json").Hold(Side::Blue, "START", 20).Wait(200);
   d.Line("state red2.json").Tap(Side::Red, "LEFT", 3).Hold(Side::Red, "START", 40).Wait(200);
   d.Line("state blue2.json").Tap(Side::Blue, "A").Tap(Side::Blue, "RIGHT").Tap(Side::Blue, "B");
-  d.Hold(Side::Blue, "START", 2).Wait(120).Line("state end.json").Line("terrain end.bin").Wait(2).Line("quit");
+  d.Hold(Side::Blue, "START", 2).Wait(120).Line("state end.json").Line("terrain end.bin").Wait(tail).Line("quit");
 }
 
 const char* const kStates[] = {"blueshop.json", "red1.json", "blue1.json", "red2.json", "blue2.json", "end.json"};
@@ -156,6 +156,43 @@ TEST_F(NetGame, HostAndGuestPlayAWholeBattleToTheSameEndAsOneProcess) {
   EXPECT_TRUE(hostHome.Read("end.bin") == alone.Read("end.bin"));
   EXPECT_EQ(guestHome.Read("settings.dat"), guestSettings);  // played the host's, kept its own
   EXPECT_EQ(guest.Output().find("ended"), std::string::npos) << guest.Output();
+}
+
+// The spectator comes once the battle has begun, is given the game from its
+// start, and plays it to the same end; its own keys count for nothing.
+TEST_F(NetGame, ASpectatorJoiningLateSeesTheSameBattle) {
+  Duel d;
+  WholeBattle(d, 1500);  // the end screen stays a while: the spectator catches up
+  hostHome.Write("host.txt", d.host.str());
+  guestHome.Write("guest.txt", d.guest.str());
+  TempFolder watchHome;
+  watchHome.Write("settings.dat", SettingsFile(1, 50, 1, 2));
+  watchHome.Write("watch.txt", d.guest.str());
+  ASSERT_TRUE(host.Start(HostArgs("host.txt"), hostHome.path, hostHome.File("out.txt")));
+  ASSERT_TRUE(AwaitOutput(host, "waiting for a player")) << host.Output();
+  ASSERT_TRUE(guest.Start(GuestArgs("guest.txt"), guestHome.path, guestHome.File("out.txt")));
+  bool begun = false;
+  for (int i = 0; i < 3000 && !begun; ++i) {
+    begun = guestHome.Exists("red1.json");
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(begun) << guest.Output();
+  ChildProcess watcher;
+  ASSERT_TRUE(watcher.Start({DRAVLENS_GAME, "--headless", "--home", watchHome.path, "--watch",
+                             "127.0.0.1:" + std::to_string(port), "--script", watchHome.File("watch.txt")},
+                            watchHome.path, watchHome.File("out.txt")));
+  ASSERT_TRUE(host.Wait(120)) << host.Output();
+  ASSERT_TRUE(guest.Wait(30)) << guest.Output();
+  ASSERT_TRUE(watcher.Wait(60)) << watcher.Output();
+  EXPECT_EQ(host.exitCode, 0) << host.Output();
+  EXPECT_EQ(watcher.exitCode, 0) << watcher.Output();
+  EXPECT_NE(watcher.Output().find("watching the game"), std::string::npos) << watcher.Output();
+  for (const char* name : kStates) {
+    ASSERT_FALSE(hostHome.Read(name).empty()) << name;
+    EXPECT_TRUE(watchHome.Read(name) == hostHome.Read(name)) << name << " for the spectator:\n" << watchHome.Read(name);
+    EXPECT_TRUE(guestHome.Read(name) == hostHome.Read(name)) << name;
+  }
+  EXPECT_EQ(Int(State(watchHome, "end.json")["settings"]["opponent"]), 0);
 }
 
 TEST_F(NetGame, TheHostsSavedBattleIsResumedOnBothSides) {

@@ -72,6 +72,7 @@ TEST(CommandLine, HostAndJoinTakeTheirPortsAndAddresses) {
       {{"--join", "example.lan"}, NetRole::Join, "example.lan", 46176, false},
       {{"--join", "10.0.0.7:65535", "--headless"}, NetRole::Join, "10.0.0.7", 65535, true},
       {{"--headless"}, NetRole::None, "", 46176, true},
+      {{"--watch", "h:7"}, NetRole::Watch, "h", 7, false},
   };
   for (const Row& row : rows) {
     PlatformOptions options;
@@ -209,6 +210,8 @@ TEST(CommandLine, BadLinesAreErrors) {
       {"--join", "h:70000"},
       {"--join", "h", "--battle", "3"},  // the host chooses the battle
       {"--host", "--record", "r"},       // a side's own keys are not the game's
+      {"--watch", ":1"},
+      {"--watch", "h", "--battle", "1"},
   };
   for (const auto& args : bad) {
     PlatformOptions options;

@@ -16,6 +16,7 @@ NetMessage Welcome() {
   m.type = NetMessageType::Welcome;
   m.version = "V1.0 0.1.0";
   m.dataDigest.assign(kNetDataSlots * kNetDigestBytes, 0xA5);
+  m.spectator = true;
   m.seed = 0xDEADBEEF;
   for (int i = 0; i < kScriptSettingsCount; ++i) m.settings[i] = i * 7 - 3;
   m.battleMap = 12;
@@ -60,6 +61,7 @@ TEST(NetMessage, EveryKindComesBackAsItWasSent) {
   EXPECT_EQ(m.type, NetMessageType::Welcome);
   EXPECT_EQ(m.version, "V1.0 0.1.0");
   EXPECT_EQ(m.dataDigest, Welcome().dataDigest);
+  EXPECT_TRUE(m.spectator);
   EXPECT_EQ(m.seed, 0xDEADBEEFu);
   for (int i = 0; i < kScriptSettingsCount; ++i) EXPECT_EQ(m.settings[i], i * 7 - 3);
   EXPECT_EQ(m.battleMap, 12);
@@ -88,10 +90,12 @@ TEST(NetMessage, EveryKindComesBackAsItWasSent) {
   none.saveKind = NetSave::None;
   none.save.clear();
   none.battleMap = -1;
+  none.spectator = false;
   ASSERT_TRUE(Decodes(Bytes(none), &m, &why)) << why;
   EXPECT_EQ(m.saveKind, NetSave::None);
   EXPECT_TRUE(m.save.empty());
   EXPECT_EQ(m.battleMap, -1);
+  EXPECT_FALSE(m.spectator);
 }
 
 // Each row damages a good message in one way.
@@ -109,7 +113,8 @@ std::vector<uint8_t> Edited(const NetMessage& m, size_t at, uint8_t value) {
 // Where the fields of Frame() and Welcome() lie.
 constexpr size_t kFrameMillisAt = 5, kFrameCountAt = 7, kFrameFirstKindAt = 8;
 constexpr size_t kHelloVersionLengthAt = 3;
-size_t WelcomeSaveKindAt() { return 1 + 2 + 1 + Welcome().version.size() + 1 + kNetDataSlots * kNetDigestBytes + 4 + 44 + 4; }
+size_t WelcomeRoleAt() { return 1 + 2 + 1 + Welcome().version.size() + 1 + kNetDataSlots * kNetDigestBytes; }
+size_t WelcomeSaveKindAt() { return WelcomeRoleAt() + 1 + 4 + 44 + 4; }
 size_t WelcomeBattleMapAt() { return WelcomeSaveKindAt() - 4; }
 
 TEST(NetMessage, BytesThatAreNotOneGoodMessageAreRefused) {
@@ -132,6 +137,7 @@ TEST(NetMessage, BytesThatAreNotOneGoodMessageAreRefused) {
       {"a version that is not text", [] { return Edited(Welcome(), kHelloVersionLengthAt + 1, 0x1B); }},
       {"too few data digests", [] { return Edited(Welcome(), kHelloVersionLengthAt + 1 + Welcome().version.size(), kNetDataSlots - 1); }},
       {"a battle map below -1", [] { auto b = Bytes(Welcome()); std::memset(&b[WelcomeBattleMapAt()], 0xFF, 4); b[WelcomeBattleMapAt()] = 0xFE; return b; }},
+      {"a role of no known kind", [] { return Edited(Welcome(), WelcomeRoleAt(), 2); }},
       {"a save of no known kind", [] { return Edited(Welcome(), WelcomeSaveKindAt(), 3); }},
       {"a save cut short", [] { auto b = Bytes(Welcome()); b.resize(b.size() - 1); return b; }},
       {"no save after saying one follows",

@@ -40,6 +40,8 @@ void NetFlush(NetLink* link);
 NetEvent NetPoll(NetLink* link, uint32_t waitMillis);
 // Cuts `peer` off at once (a hostile or broken one): it hears no more.
 void NetDrop(NetLink* link, int peer);
+// Lets `peer` go once what is queued for it has reached it (a refusal).
+void NetDismiss(NetLink* link, int peer);
 // Says goodbye to every peer (waiting at most `waitMillis` for them to hear
 // it) and frees the link.
 void NetClose(NetLink* link, uint32_t waitMillis);

@@ -179,6 +179,12 @@ void NetDrop(NetLink* link, int peer) {
   }
 }
 
+void NetDismiss(NetLink* link, int peer) {
+  if (!link) return;
+  std::lock_guard<std::mutex> hold(link->lock);
+  if (ENetPeer* p = PeerOf(link, peer)) enet_peer_disconnect_later(p, 0);
+}
+
 void NetClose(NetLink* link, uint32_t waitMillis) {
   if (!link) return;
   StopService(link);

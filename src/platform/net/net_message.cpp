@@ -76,7 +76,11 @@ bool ReadHello(Reader& in, NetMessage* m) {
   uint8_t slots = 0;
   if (!in.U16(&m->protocol) || !ReadText(in, kNetMaxVersion, &m->version) || !in.U8(&slots)) return false;
   if (slots != kNetDataSlots) return in.Fail("the data digest has the wrong length");
-  return in.Bytes(kNetDataSlots * kNetDigestBytes, &m->dataDigest);
+  uint8_t role = 0;
+  if (!in.Bytes(kNetDataSlots * kNetDigestBytes, &m->dataDigest) || !in.U8(&role)) return false;
+  if (role > 1) return in.Fail("a role of no known kind");
+  m->spectator = role == 1;
+  return true;
 }
 
 bool ReadWelcome(Reader& in, NetMessage* m) {
@@ -156,6 +160,7 @@ void WriteHello(Writer& out, const NetMessage& m) {
   out.Bytes(m.version.data(), m.version.size());
   out.U8(kNetDataSlots);
   out.Bytes(m.dataDigest.data(), m.dataDigest.size());
+  out.U8(m.spectator ? 1 : 0);
 }
 
 void WriteBody(Writer& out, const NetMessage& m) {

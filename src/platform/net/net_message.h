@@ -5,7 +5,8 @@
 //
 // Layout: one type byte, then the fields in order, little-endian, nothing
 // after the last field.
-//   Hello    u16 protocol, u8 n + n version bytes, u8 k + k x 8 data digest bytes
+//   Hello    u16 protocol, u8 n + n version bytes, u8 k + k x 8 data digest bytes,
+//            u8 role (0 a player, 1 a spectator)
 //   Welcome  the Hello fields, u32 seed, 11 x i32 settings, i32 battle map (-1 none),
 //            u8 save kind (0 none, 1 a file no save loads from, 2 a save: then
 //            its kNetSaveBytes bytes)
@@ -30,6 +31,8 @@ constexpr size_t kNetMaxText = 200;
 // One digest a data archive slot (dravlen.idx, dravlen1 ... dravlen3).
 constexpr size_t kNetDataSlots = 4;
 constexpr size_t kNetDigestBytes = 8;
+// How many may watch a network game besides its two players.
+constexpr int kNetMostSpectators = 8;
 // A frame carries at most this many key events: far more than eight keys
 // pressed and released in 30 ms.
 constexpr size_t kNetMaxFrameKeys = 64;
@@ -58,6 +61,7 @@ struct NetMessage {
   uint16_t protocol = kNetProtocol;
   std::string version;
   std::vector<uint8_t> dataDigest;  // kNetDataSlots x kNetDigestBytes
+  bool spectator = false;           // Hello: comes to watch; Welcome: admitted to watch
   // Welcome.
   uint32_t seed = 0;
   int32_t settings[kScriptSettingsCount] = {};
