@@ -181,6 +181,14 @@ TEST_F(NetGame, ASpectatorJoiningLateSeesTheSameBattle) {
   ASSERT_TRUE(watcher.Start({DRAVLENS_GAME, "--headless", "--home", watchHome.path, "--watch",
                              "127.0.0.1:" + std::to_string(port), "--script", watchHome.File("watch.txt")},
                             watchHome.path, watchHome.File("out.txt")));
+  // A second player is turned away; the game goes on.
+  TempFolder otherHome;
+  otherHome.Write("other.txt", "5000 quit\n");
+  const ProcessResult other = RunProcess({DRAVLENS_GAME, "--headless", "--home", otherHome.path, "--join",
+                                          "127.0.0.1:" + std::to_string(port), "--script", otherHome.File("other.txt")});
+  EXPECT_EQ(other.exitCode, 1) << other.output;
+  EXPECT_NE(other.output.find("the host refused the join: the game has its two players"), std::string::npos)
+      << other.output;
   ASSERT_TRUE(host.Wait(120)) << host.Output();
   ASSERT_TRUE(guest.Wait(30)) << guest.Output();
   ASSERT_TRUE(watcher.Wait(60)) << watcher.Output();
