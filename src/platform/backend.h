@@ -11,6 +11,10 @@ const PlatformOptions& PlatformCurrentOptions();
 // anew (key_config.cpp).
 void ResetKeyBindingsInUse();
 
+// The game's own picture last presented while an overlay covers part of it
+// (what a screenshot takes); null when no overlay is shown.
+const uint16_t* PlatformGamePicture();
+
 // Desktop backend (sdl/).
 int SdlInit(const PlatformOptions& options);
 void SdlShutdown();

@@ -20,6 +20,10 @@ int gIconWidth = 0, gIconHeight = 0;
 PlatformFrameKeysHook gFrameKeysHook = nullptr;
 bool gFirstPump = false;                 // the coming pump is its frame's first
 std::vector<PlatformEvent> gHeldKeys;    // with a hook: the keys since the last first pump
+std::vector<uint16_t> gOverlay;      // empty: none
+uint16_t gOverlayKey = 0;
+std::vector<uint16_t> gGamePicture;  // with an overlay: the game's last picture
+std::vector<uint16_t> gComposed;     // with an overlay: what the window shows
 bool gHaveSessionSettings = false;
 int32_t gSessionSettings[kScriptSettingsCount] = {};
 
@@ -78,6 +82,8 @@ int PlatformInit(const PlatformOptions& options) {
   gFirstPump = false;
   gHeldKeys.clear();
   gHaveSessionSettings = false;
+  gOverlay.clear();
+  gGamePicture.clear();
   PlatformSetUserFileAlias(nullptr, nullptr);
   ResetKeyBindingsInUse();
   int result = gHeadless ? HeadlessInit(options) : SdlInit(options);
@@ -108,8 +114,32 @@ bool PlatformIsHeadless() { return gHeadless; }
 int PlatformOpenDisplay() { return gHeadless ? 1 : SdlOpenDisplay(); }
 
 void PlatformPresent(const uint16_t* pixels) {
-  if (gHeadless) HeadlessPresent(pixels); else SdlPresent(pixels);
+  if (gHeadless || gOverlay.empty() || !pixels) {
+    if (gHeadless) HeadlessPresent(pixels); else SdlPresent(pixels);
+    return;
+  }
+  const size_t count = static_cast<size_t>(kScreenWidth) * kScreenHeight;
+  gGamePicture.assign(pixels, pixels + count);
+  gComposed.resize(count);
+  for (size_t i = 0; i < count; ++i) gComposed[i] = gOverlay[i] == gOverlayKey ? pixels[i] : gOverlay[i];
+  SdlPresent(gComposed.data());
 }
+
+void PlatformSetOverlay(const uint16_t* pixels, uint16_t key) {
+  const size_t count = static_cast<size_t>(kScreenWidth) * kScreenHeight;
+  if (pixels) gOverlay.assign(pixels, pixels + count); else gOverlay.clear();
+  gOverlayKey = key;
+  // The window shows the change at once, over the game's last picture.
+  if (!gHeadless && gStarted && !gGamePicture.empty()) {
+    const std::vector<uint16_t> game = gGamePicture;
+    if (gOverlay.empty()) gGamePicture.clear();
+    PlatformPresent(game.data());
+  }
+}
+
+bool PlatformHasOverlay() { return !gOverlay.empty(); }
+
+const uint16_t* PlatformGamePicture() { return gOverlay.empty() || gGamePicture.empty() ? nullptr : gGamePicture.data(); }
 
 void PlatformCloseDisplay() {
   if (!gHeadless) SdlCloseDisplay();

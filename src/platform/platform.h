@@ -69,6 +69,13 @@ int PlatformOpenDisplay();
 // Shows a whole 176 x 220 RGB565 picture, row-major, 176 pixels a row.
 void PlatformPresent(const uint16_t* pixels);
 void PlatformCloseDisplay();
+// The port's own words over the game's picture in the window (a network
+// game's waiting and ending messages): a whole 176 x 220 RGB565 picture whose
+// `key` pixels let the game's picture show through, copied; null takes it
+// away. The window shows it from the next present on; headless shots and the
+// F12 screenshot stay the game's picture alone.
+void PlatformSetOverlay(const uint16_t* pixels, uint16_t key);
+bool PlatformHasOverlay();
 // The window's title (UTF-8). Set as often as wished: the window is told only
 // when it changes; headless runs just keep it. It starts as "Dravlens".
 void PlatformSetTitle(const std::string& title);

@@ -16,6 +16,8 @@
 #include "platform/net/net.h"
 #include "platform/net/net_message.h"
 #include "platform/platform.h"
+#include "resources/font.h"
+#include "resources/game_archives.h"
 #include "shell/reports.h"
 #include "shell/startup.h"
 #include "sound/sound.h"
@@ -62,6 +64,61 @@ struct NetSession {
   std::vector<std::vector<uint8_t>> log;
 };
 NetSession gNet;
+
+// ---- the port's words over the window's picture ---------------------------
+
+constexpr uint16_t kNoticeKey = 0xF81F;  // the game's picture shows through
+constexpr uint16_t kNoticeBand = 0x0000, kNoticeText = 0xFFFF, kNoticeTitle = 0xFFE0;
+// How long an ending's message stays over the game: about five seconds.
+constexpr int kNoticeFrames = 160;
+int gNoticeFrames = 0;
+
+// Lines of text on a dark band across the middle, the first in yellow, in
+// the game's small font; nothing headless, or before the fonts are there.
+void ShowNotice(const std::vector<std::string>& lines) {
+  if (PlatformIsHeadless() || !LargeFont) return;
+  std::vector<uint16_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight, kNoticeKey);
+  const int top = 110 - static_cast<int>(lines.size()) * 9 - 4;
+  const int bottom = 110 + static_cast<int>(lines.size()) * 9 + 4;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) picture[static_cast<size_t>(y) * kScreenWidth + x] = kNoticeBand;
+  }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string line = lines[i].substr(0, kScreenWidth / 6);
+    const int x = (kScreenWidth - 6 * static_cast<int>(line.size())) / 2;
+    DrawSmallText(line.c_str(), x, top + 4 + 18 * static_cast<int>(i), i == 0 ? kNoticeTitle : kNoticeText,
+                  picture.data());
+  }
+  PlatformSetOverlay(picture.data(), kNoticeKey);
+}
+
+// Once a frame after the network game ended: the message goes after a while.
+void CountNotice(std::vector<PlatformEvent>*) {
+  if (--gNoticeFrames > 0) return;
+  PlatformSetOverlay(nullptr, 0);
+  PlatformSetFrameKeysHook(nullptr);
+}
+
+// Shows an ending's message over the game for a while (the hook only counts
+// frames: every key is this side's own again).
+void ShowEnding(const std::vector<std::string>& lines) {
+  if (PlatformIsHeadless()) return;
+  ShowNotice(lines);
+  gNoticeFrames = kNoticeFrames;
+  PlatformSetFrameKeysHook(CountNotice);
+}
+
+// A window waits with the game's fonts, loaded before the game itself is.
+void ShowWaiting(uint16_t port) {
+  if (PlatformIsHeadless()) return;
+  OpenGameArchives(GraphFolderOf(PlatformDataFolder()));
+  if (!GameArchivesProblem().empty()) return;
+  LoadFonts("font.tga", "antique.fnt");
+  std::vector<std::string> lines = {"Network game", "Waiting for a player", "on UDP port " + std::to_string(port)};
+  const std::vector<std::string> addresses = NetMachineAddresses();
+  for (size_t i = 0; i < addresses.size() && i < 3; ++i) lines.push_back((i == 0 ? "at " : "or ") + addresses[i]);
+  ShowNotice(lines);
+}
 
 uint32_t MillisSince(Clock::time_point start) {
   return static_cast<uint32_t>(
@@ -217,7 +274,7 @@ void Begin(bool host) {
 bool AwaitPlayer(uint32_t waitMillis, NetMessage* hello, std::vector<std::pair<int, NetMessage>>* watchers) {
   const Clock::time_point start = Clock::now();
   while (!PlatformIsHeadless() || MillisSince(start) < waitMillis) {
-    PumpMessages(false);
+    PumpMessages(true);
     if (QuitRequested()) return false;
     const NetEvent event = NetPoll(gNet.link, 20);
     if (event.type == NetEventType::Gone) {
@@ -288,6 +345,7 @@ int HostGame(const GameOptions& game, int32_t* battleMap) {
   std::fprintf(stderr, "dravlens: waiting for a player to join on UDP port %u\n", NetLocalPort(gNet.link));
   std::fflush(stderr);
   PlatformSetFrameKeysHook(FrameKeys);  // keys pressed while waiting are no frame's
+  ShowWaiting(NetLocalPort(gNet.link));
   NetMessage hello;
   std::vector<std::pair<int, NetMessage>> watchers;
   if (!AwaitPlayer(kHeadlessJoinWaitMillis, &hello, &watchers)) return Fail("no player joined");
@@ -311,6 +369,7 @@ int HostGame(const GameOptions& game, int32_t* battleMap) {
   PlatformSetSessionSettings(welcome.settings);
   *battleMap = game.battleMap;
   std::fprintf(stderr, "dravlens: a player joined\n");
+  PlatformSetOverlay(nullptr, 0);
   const int peer = gNet.peer;
   Begin(true);
   gNet.peer = peer;
@@ -368,10 +427,15 @@ void Lost(const std::string& why, bool cutOff) {
   Stop(why, cutOff);
   PlatformSetUserFileAlias(nullptr, nullptr);
   // A spectator's is no battle of its own to keep.
+  std::vector<std::string> lines = {"Network game over",
+                                    cutOff ? "The other side was cut off" : "The other player is gone"};
   if (!gNet.spectator && ScreenId == Screen::Battle && BattleState.outcome == BattleOutcome::Playing) {
     WriteSaveGame();
     std::fprintf(stderr, "dravlens: the battle is saved: RESUME GAME on the main menu continues it\n");
+    lines.push_back("The battle is saved:");
+    lines.push_back("RESUME GAME continues it");
   }
+  ShowEnding(lines);
   if (ScreenId == Screen::Battle || ScreenId == Screen::Shop) {
     BattleState.paused = 0;
     pauseShown = 0;

@@ -42,6 +42,9 @@ NetEvent NetPoll(NetLink* link, uint32_t waitMillis);
 void NetDrop(NetLink* link, int peer);
 // Lets `peer` go once what is queued for it has reached it (a refusal).
 void NetDismiss(NetLink* link, int peer);
+// This machine's IPv4 addresses other than loopback ("192.168.1.20"), for
+// telling a player where to join; empty when it has none or cannot say.
+std::vector<std::string> NetMachineAddresses();
 // Says goodbye to every peer (waiting at most `waitMillis` for them to hear
 // it) and frees the link.
 void NetClose(NetLink* link, uint32_t waitMillis);

@@ -4,6 +4,10 @@
 // that thread take turns on the host under one lock.
 #include <enet/enet.h>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -211,4 +215,19 @@ void NetClose(NetLink* link, uint32_t waitMillis) {
     enet_host_destroy(link->host);
   }
   delete link;
+}
+
+std::vector<std::string> NetMachineAddresses() {
+  std::vector<std::string> addresses;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return addresses;
+  for (const ifaddrs* at = list; at; at = at->ifa_next) {
+    if (!at->ifa_addr || at->ifa_addr->sa_family != AF_INET) continue;
+    const in_addr address = reinterpret_cast<const sockaddr_in*>(at->ifa_addr)->sin_addr;
+    if ((ntohl(address.s_addr) >> 24) == 127) continue;
+    char text[INET_ADDRSTRLEN] = {};
+    if (inet_ntop(AF_INET, &address, text, sizeof text)) addresses.push_back(text);
+  }
+  freeifaddrs(list);
+  return addresses;
 }

@@ -329,7 +329,9 @@ void WriteScreenshot() {
   std::tm local;
   localtime_r(&now, &local);
   std::string path = SdlScreenshotPath(PlatformUserFolder(), local);
-  if (WritePng565(path.c_str(), gSdl.picture.data(), kScreenWidth, kScreenHeight, 1)) {
+  // The game's picture, without the port's words over it.
+  const uint16_t* game = PlatformGamePicture();
+  if (WritePng565(path.c_str(), game ? game : gSdl.picture.data(), kScreenWidth, kScreenHeight, 1)) {
     std::printf("screenshot %s\n", path.c_str());
     std::fflush(stdout);
   } else {
