@@ -69,9 +69,10 @@ NetSession gNet;
 
 constexpr uint16_t kNoticeKey = 0xF81F;  // the game's picture shows through
 constexpr uint16_t kNoticeBand = 0x0000, kNoticeText = 0xFFFF, kNoticeTitle = 0xFFE0;
-// How long an ending's message stays over the game: about five seconds.
-constexpr int kNoticeFrames = 160;
-int gNoticeFrames = 0;
+// How long an ending's message stays over the game, in the frames' own
+// lengths (menu frames are shorter).
+constexpr int32_t kNoticeMillis = 6000;
+int32_t gNoticeMillis = 0;
 
 // Lines of text on a dark band across the middle, the first in yellow, in
 // the game's small font; nothing headless, or before the fonts are there.
@@ -94,7 +95,8 @@ void ShowNotice(const std::vector<std::string>& lines) {
 
 // Once a frame after the network game ended: the message goes after a while.
 void CountNotice(std::vector<PlatformEvent>*) {
-  if (--gNoticeFrames > 0) return;
+  gNoticeMillis -= FrameMillis;
+  if (gNoticeMillis > 0) return;
   PlatformSetOverlay(nullptr, 0);
   PlatformSetFrameKeysHook(nullptr);
 }
@@ -104,7 +106,7 @@ void CountNotice(std::vector<PlatformEvent>*) {
 void ShowEnding(const std::vector<std::string>& lines) {
   if (PlatformIsHeadless()) return;
   ShowNotice(lines);
-  gNoticeFrames = kNoticeFrames;
+  gNoticeMillis = kNoticeMillis;
   PlatformSetFrameKeysHook(CountNotice);
 }
 
