@@ -142,6 +142,14 @@ TEST_F(InstalledTree, TheDesktopEntryPassesDesktopFileValidate) {
   EXPECT_EQ(check.output, "");  // hints and warnings too
 }
 
+TEST_F(InstalledTree, TheDesktopEntryOffersToHostANetworkGame) {
+  std::ifstream in(Installed("share/applications/dravlens.desktop"));
+  const std::string entry((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(entry.find("\nActions=host;\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("[Desktop Action host]\nName=Host a network game\nExec=dravlens --host\n"), std::string::npos)
+      << entry;
+}
+
 TEST_F(InstalledTree, TheListingPassesAppstreamValidation) {
   if (!Has("appstreamcli")) GTEST_SKIP() << "appstreamcli is not installed";
   ProcessResult check =
