@@ -19,6 +19,7 @@ const char kUsage[] =
     "  --mute           no audio device (sound runs silently)\n"
     "  --verbose        let the sound libraries report on stderr what they find\n"
     "  --record FILE    write a recording of this session, replayable with --headless --script\n"
+    "                   (in a network game, headless too: the whole game, both players' keys)\n"
     "  --headless       no window, no audio device, virtual clock\n"
     "  --script FILE    (headless) key events and commands by frame\n"
     "  --out DIR        (headless) the folder the script's shot, state and terrain lines write\n"
@@ -269,15 +270,11 @@ bool CheckCombination(const PlatformOptions& options, const GameOptions& game, s
     *error = std::string(headlessOnly) + " needs --headless";
     return false;
   }
-  if (game.netRole != NetRole::None && !options.recordPath.empty()) {
-    *error = "--record cannot record a network game yet";
-    return false;
-  }
   if ((game.netRole == NetRole::Join || game.netRole == NetRole::Watch) && game.battleMap >= 0) {
     *error = "--battle is the host's to choose; a guest plays the host's game";
     return false;
   }
-  if (options.headless && !options.recordPath.empty()) {
+  if (options.headless && !options.recordPath.empty() && game.netRole == NetRole::None) {
     *error = "--record records a game played in a window; it cannot go with --headless";
     return false;
   }
@@ -295,6 +292,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, PlatformOp
     if (result != CommandLineResult::Run) return result;
   }
   if (!CheckCombination(*options, *game, error)) return CommandLineResult::Error;
+  // A network game's recording holds both players' keys as the game got
+  // them: the session writes it, not the window.
+  if (game->netRole != NetRole::None) game->netRecordPath.swap(options->recordPath);
   return CommandLineResult::Run;
 }
 

@@ -17,6 +17,7 @@ struct GameOptions {
   NetRole netRole = NetRole::None;  // --host [PORT], --join HOST[:PORT], --watch HOST[:PORT]
   std::string netHost;              // --join: the host's name or address; --host: the address to take (empty: all)
   uint16_t netPort = kDefaultNetPort;
+  std::string netRecordPath;  // --record in a network game: the whole game's keys, written by the session
 };
 
 // Reads argv into `options` and `game`: long options, "--opt=value" beside

@@ -62,8 +62,45 @@ struct NetSession {
   std::vector<int> spectators;
   NetMessage welcome;
   std::vector<std::vector<uint8_t>> log;
+  // --record: the whole game as a script, both players' keys as the game
+  // got them and the frame lengths it used.
+  std::string recordPath, record;
+  int32_t recordedMillis = 30;
 };
 NetSession gNet;
+
+void RecordStart(uint32_t seed, const int32_t settings[kScriptSettingsCount]) {
+  if (gNet.recordPath.empty()) return;
+  gNet.record = "# a network game, both players' keys\nseed " + std::to_string(seed) + "\nsettings";
+  for (int i = 0; i < kScriptSettingsCount; ++i) gNet.record += " " + std::to_string(settings[i]);
+  gNet.record += "\n";
+  gNet.recordedMillis = 30;
+}
+
+// A frame as a replay gives it: its length is the one the frame before
+// lasted, so an `ms` line at that frame.
+void RecordFrame(uint32_t frame, const std::vector<PlatformEvent>& keys) {
+  if (gNet.recordPath.empty()) return;
+  if (frame > 0 && FrameMillis != gNet.recordedMillis) {
+    gNet.record += std::to_string(frame - 1) + " ms " + std::to_string(FrameMillis) + "\n";
+    gNet.recordedMillis = FrameMillis;
+  }
+  for (const PlatformEvent& key : keys) {
+    gNet.record += std::to_string(frame) + (key.type == PlatformEventType::KeyDown ? " down " : " up ") +
+                   GameKeyName(key.key) + "\n";
+  }
+}
+
+// The recording ends where the network game did (a replay stops at the
+// start of `quitFrame`), as the window's recording ends where it closed.
+void RecordEnd(uint32_t quitFrame) {
+  if (gNet.recordPath.empty() || gNet.record.empty()) return;
+  gNet.record += std::to_string(quitFrame) + " quit\n";
+  if (!PlatformWriteWholeFile(gNet.recordPath.c_str(), gNet.record.data(), gNet.record.size())) {
+    std::fprintf(stderr, "dravlens: cannot write the recording %s\n", gNet.recordPath.c_str());
+  }
+  gNet.record.clear();
+}
 
 // ---- the port's words over the window's picture ---------------------------
 
@@ -369,6 +406,7 @@ int HostGame(const GameOptions& game, int32_t* battleMap) {
   if (!Send(welcome)) return Fail("the joining player could not be answered");
   PlatformSetSessionSeed(seed);
   PlatformSetSessionSettings(welcome.settings);
+  RecordStart(seed, welcome.settings);
   *battleMap = game.battleMap;
   std::fprintf(stderr, "dravlens: a player joined\n");
   PlatformSetOverlay(nullptr, 0);
@@ -404,6 +442,7 @@ int JoinGame(const GameOptions& game, int32_t* battleMap, bool spectator) {
   if (!UseHostSave(answer)) return Fail("cannot keep the host's saved game in " + PlatformUserPath(kNetSaveFileName));
   PlatformSetSessionSeed(answer.seed);
   PlatformSetSessionSettings(answer.settings);
+  RecordStart(answer.seed, answer.settings);
   *battleMap = answer.battleMap;
   Begin(false);
   gNet.spectator = spectator;
@@ -417,6 +456,7 @@ int JoinGame(const GameOptions& game, int32_t* battleMap, bool spectator) {
 // alone with its own keys.
 void Stop(const std::string& why, bool cutOff) {
   gNet.active = false;
+  RecordEnd(gNet.frame);  // this frame is no longer the network game's
   PlatformSetFrameKeysHook(nullptr);
   if (cutOff) NetDrop(gNet.link, gNet.peer);
   CloseLink(cutOff ? 0 : 200);
@@ -591,6 +631,7 @@ void FrameKeys(std::vector<PlatformEvent>* keys) {
   const bool digestDue = DigestDue(frame);
   if (!TakeAllArrived()) return;
   if (ThisSideControls()) Lead(frame, keys, digestDue); else Follow(frame, keys);
+  if (gNet.active) RecordFrame(frame, *keys);
   ++gNet.frame;
 }
 }  // namespace
@@ -629,6 +670,7 @@ std::string JoinMismatch(uint16_t hostProtocol, const std::string& hostVersion,
 int StartNetGame(const GameOptions& game, int32_t* battleMap) {
   *battleMap = game.battleMap;
   gNet = NetSession();
+  gNet.recordPath = game.netRecordPath;
   switch (game.netRole) {
     case NetRole::None: return 0;
     case NetRole::Host: return HostGame(game, battleMap);
@@ -640,6 +682,7 @@ int StartNetGame(const GameOptions& game, int32_t* battleMap) {
 
 void EndNetGame() {
   if (!gNet.link) return;
+  if (gNet.active) RecordEnd(gNet.frame > 0 ? gNet.frame - 1 : 0);  // the frame the quit came in
   if (gNet.active) {
     NetMessage bye;
     bye.type = NetMessageType::Bye;

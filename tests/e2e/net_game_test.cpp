@@ -143,7 +143,9 @@ TEST_F(NetGame, HostAndGuestPlayAWholeBattleToTheSameEndAsOneProcess) {
   hostHome.Write("host.txt", d.host.str());
   guestHome.Write("guest.txt", d.guest.str());
   const std::string guestSettings = guestHome.Read("settings.dat");
-  PlayBoth(HostArgs("host.txt"), GuestArgs("guest.txt"));
+  std::vector<std::string> guestArgs = GuestArgs("guest.txt");
+  guestArgs.insert(guestArgs.end(), {"--record", guestHome.File("game.txt")});
+  PlayBoth(HostArgs("host.txt"), guestArgs);
   EXPECT_EQ(host.exitCode, 0) << host.Output();
   EXPECT_EQ(guest.exitCode, 0) << guest.Output();
   for (const char* name : kStates) {
@@ -156,6 +158,19 @@ TEST_F(NetGame, HostAndGuestPlayAWholeBattleToTheSameEndAsOneProcess) {
   EXPECT_TRUE(hostHome.Read("end.bin") == alone.Read("end.bin"));
   EXPECT_EQ(guestHome.Read("settings.dat"), guestSettings);  // played the host's, kept its own
   EXPECT_EQ(guest.Output().find("ended"), std::string::npos) << guest.Output();
+  // The guest's recording holds the whole game: one process replays it to
+  // the same end.
+  TempFolder replay;
+  std::string recording = guestHome.Read("game.txt");
+  const std::string quit = std::to_string(d.frame) + " quit\n";
+  ASSERT_GE(recording.size(), quit.size());
+  ASSERT_EQ(recording.substr(recording.size() - quit.size()), quit) << recording;  // it ends where the game did
+  recording.insert(recording.size() - quit.size(), std::to_string(d.frame - 2) + " state end.json\n");
+  replay.Write("game.txt", recording);
+  const ProcessResult again = RunProcess({DRAVLENS_GAME, "--headless", "--home", replay.path, "--battle", "0",
+                                          "--script", replay.File("game.txt")});
+  ASSERT_EQ(again.exitCode, 0) << again.output << guestHome.Read("game.txt");
+  EXPECT_TRUE(replay.Read("end.json") == alone.Read("end.json")) << replay.Read("end.json");
 }
 
 // The spectator comes once the battle has begun, is given the game from its

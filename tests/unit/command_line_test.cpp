@@ -86,6 +86,19 @@ TEST(CommandLine, HostAndJoinTakeTheirPortsAndAddresses) {
   }
 }
 
+TEST(CommandLine, ANetworkGamesRecordingIsTheSessionsOwn) {
+  for (bool headless : {false, true}) {
+    PlatformOptions options;
+    GameOptions game;
+    std::string error;
+    std::vector<const char*> args = {"--join", "h", "--record", "r.txt"};
+    if (headless) args.push_back("--headless");
+    ASSERT_EQ(Parse(args, &options, &error, &game), CommandLineResult::Run) << error;
+    EXPECT_EQ(game.netRecordPath, "r.txt");
+    EXPECT_EQ(options.recordPath, "");  // the window records nothing of its own
+  }
+}
+
 TEST(CommandLine, WindowOptions) {
   PlatformOptions options;
   std::string error;
@@ -209,7 +222,6 @@ TEST(CommandLine, BadLinesAreErrors) {
       {"--join", "h:port"},
       {"--join", "h:70000"},
       {"--join", "h", "--battle", "3"},  // the host chooses the battle
-      {"--host", "--record", "r"},       // a side's own keys are not the game's
       {"--watch", ":1"},
       {"--watch", "h", "--battle", "1"},
   };
