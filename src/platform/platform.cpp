@@ -114,12 +114,17 @@ bool PlatformIsHeadless() { return gHeadless; }
 int PlatformOpenDisplay() { return gHeadless ? 1 : SdlOpenDisplay(); }
 
 void PlatformPresent(const uint16_t* pixels) {
-  if (gHeadless || gOverlay.empty() || !pixels) {
+  if (gHeadless || !pixels) {
     if (gHeadless) HeadlessPresent(pixels); else SdlPresent(pixels);
     return;
   }
   const size_t count = static_cast<size_t>(kScreenWidth) * kScreenHeight;
+  // Kept, so that words put over it later show at once.
   gGamePicture.assign(pixels, pixels + count);
+  if (gOverlay.empty()) {
+    SdlPresent(pixels);
+    return;
+  }
   gComposed.resize(count);
   for (size_t i = 0; i < count; ++i) gComposed[i] = gOverlay[i] == gOverlayKey ? pixels[i] : gOverlay[i];
   SdlPresent(gComposed.data());
@@ -132,7 +137,6 @@ void PlatformSetOverlay(const uint16_t* pixels, uint16_t key) {
   // The window shows the change at once, over the game's last picture.
   if (!gHeadless && gStarted && !gGamePicture.empty()) {
     const std::vector<uint16_t> game = gGamePicture;
-    if (gOverlay.empty()) gGamePicture.clear();
     PlatformPresent(game.data());
   }
 }

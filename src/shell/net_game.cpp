@@ -34,6 +34,8 @@ constexpr uint32_t kHandshakeMillis = 10000;
 // (a frame that makes a landscape takes seconds); a dead link ENet reports
 // after kNetTimeoutMillis.
 constexpr uint32_t kFrameWaitMillis = 60000;
+// A window says it waits for the other player once a frame is this late.
+constexpr uint32_t kWaitShownAfterMillis = 1000;
 // How far ahead of this side a peer's frame may lie, and how many may wait.
 constexpr uint32_t kFramesAhead = 1u << 20;
 constexpr size_t kMostQueued = 1u << 16;
@@ -132,7 +134,8 @@ void ShowNotice(const std::vector<std::string>& lines) {
 
 // Once a frame after the network game ended: the message goes after a while.
 void CountNotice(std::vector<PlatformEvent>*) {
-  gNoticeMillis -= FrameMillis;
+  // A frame that waited long for the peer that went counts as a short one.
+  gNoticeMillis -= std::min<int32_t>(FrameMillis, 100);
   if (gNoticeMillis > 0) return;
   PlatformSetOverlay(nullptr, 0);
   PlatformSetFrameKeysHook(nullptr);
@@ -597,10 +600,15 @@ void CheckDigest(uint32_t frame) {
 void Follow(uint32_t frame, std::vector<PlatformEvent>* keys) {
   keys->clear();
   const Clock::time_point start = Clock::now();
+  bool waitShown = false;
   while (gNet.frames.empty()) {
     if (PeerGone()) return;
     bool any = false;
     if (!TakeArrived(10, &any)) return;
+    if (!waitShown && MillisSince(start) >= kWaitShownAfterMillis) {
+      ShowNotice({"Network game", "Waiting for the other player"});
+      waitShown = true;
+    }
     if (MillisSince(start) >= kFrameWaitMillis) {
       Lost("no frame from the other player for " + std::to_string(kFrameWaitMillis / 1000) + " s", true);
       return;
@@ -610,6 +618,7 @@ void Follow(uint32_t frame, std::vector<PlatformEvent>* keys) {
     Lost("the other side skipped a frame it had to play and was cut off", true);
     return;
   }
+  if (waitShown) PlatformSetOverlay(nullptr, 0);
   const NetMessage m = std::move(gNet.frames.front());
   gNet.frames.pop_front();
   FrameMillis = m.millis;

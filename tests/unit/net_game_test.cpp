@@ -10,6 +10,7 @@
 #include "core/screen_id.h"
 #include "platform/platform.h"
 #include "shell/net_game.h"
+#include "png_read.h"
 #include "temp_folder.h"
 
 namespace {
@@ -99,6 +100,31 @@ TEST_F(FrameKeysHook, TheHostsSeedSettingsAndSaveStandInForThisSidesOwn) {
   EXPECT_EQ(PlatformUserLookupPath("settings.dat"), PlatformUserFolder() + "settings.dat");
   PlatformSetUserFileAlias(nullptr, nullptr);
   EXPECT_EQ(PlatformUserPath("savegame.dat"), PlatformUserFolder() + "savegame.dat");
+}
+
+// The port's words over the picture are the window's alone: a headless
+// shot is the game's picture as it was presented.
+TEST(PortOverlay, AHeadlessShotIsTheGamesPictureAlone) {
+  TempFolder home;
+  PlatformOptions options;
+  options.headless = true;
+  options.homeDir = home.path;
+  options.shots.emplace_back(0, home.File("shot.png"));
+  ASSERT_EQ(PlatformInit(options), 0);
+  const std::vector<uint16_t> words(kScreenWidth * kScreenHeight, 0xFFFF), game(kScreenWidth * kScreenHeight, 0x001F);
+  PlatformSetOverlay(words.data(), 0x0000);
+  EXPECT_TRUE(PlatformHasOverlay());
+  PlatformPresent(game.data());
+  PlatformBeginFrame();
+  PlatformPumpEvents();
+  PlatformSetOverlay(nullptr, 0);
+  EXPECT_FALSE(PlatformHasOverlay());
+  PlatformShutdown();
+  RgbImage shot;
+  ASSERT_TRUE(ReadPng(home.File("shot.png"), &shot));
+  ASSERT_EQ(shot.rgb.size(), 3u * kScreenWidth * kScreenHeight);
+  EXPECT_EQ(shot.rgb[0], 0);
+  EXPECT_EQ(shot.rgb[2], 255);  // blue, the game's, not the words' white
 }
 
 TEST(NetGameControl, BluesShopAndTurnsAreTheGuestsAndTheRestTheHosts) {
