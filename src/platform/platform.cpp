@@ -181,6 +181,12 @@ void PlatformPumpEvents() {
   if (gFrameKeysHook) ApplyFrameKeysHook();
 }
 
+bool PlatformQuitPending() {
+  PlatformPumpEvents();
+  return std::any_of(gEvents.begin(), gEvents.end(),
+                     [](const PlatformEvent& event) { return event.type == PlatformEventType::Quit; });
+}
+
 void PlatformSetFrameKeysHook(PlatformFrameKeysHook hook) {
   gFrameKeysHook = hook;
   gHeldKeys.clear();

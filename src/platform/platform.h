@@ -146,6 +146,9 @@ void PlatformNoteSettings(const int32_t values[kScriptSettingsCount]);
 // as ever. Setting a hook (or none) forgets keys held back so far.
 using PlatformFrameKeysHook = void (*)(std::vector<PlatformEvent>* keys);
 void PlatformSetFrameKeysHook(PlatformFrameKeysHook hook);
+// For a hook that waits long: gathers the window's events now and says
+// whether it was closed meanwhile (the Quit stays queued for the game).
+bool PlatformQuitPending();
 // What a network game's host decided for both sides: from now on
 // PlatformFixedSeed gives `seed`, and PlatformScriptSettings (in a window
 // too) the settings, so that this side's own settings file is left alone.

@@ -609,6 +609,12 @@ void Follow(uint32_t frame, std::vector<PlatformEvent>* keys) {
       ShowNotice({"Network game", "Waiting for the other player"});
       waitShown = true;
     }
+    // A window closed while it waits ends this side at once.
+    if (waitShown && PlatformQuitPending()) {
+      PlatformSetOverlay(nullptr, 0);
+      Stop("this side's window was closed", false);
+      return;
+    }
     if (MillisSince(start) >= kFrameWaitMillis) {
       Lost("no frame from the other player for " + std::to_string(kFrameWaitMillis / 1000) + " s", true);
       return;

@@ -75,6 +75,27 @@ TEST_F(FrameKeysHook, TheHookHasAFramesKeysAtItsFirstPumpAndTheRestPasses) {
   PlatformSetFrameKeysHook(nullptr);
 }
 
+TEST(FrameKeysHookQuit, AWaitingHookLearnsOfAClosedWindowAndTheQuitStaysForTheGame) {
+  TempFolder home;
+  home.Write("script.txt", "1 quit\n");
+  PlatformOptions options;
+  options.headless = true;
+  options.homeDir = home.path;
+  options.scriptPath = home.File("script.txt");
+  options.screenNames = AllScreenNames();
+  ASSERT_EQ(PlatformInit(options), 0);
+  PlatformBeginFrame();
+  EXPECT_FALSE(PlatformQuitPending());
+  PlatformBeginFrame();
+  EXPECT_TRUE(PlatformQuitPending());
+  EXPECT_TRUE(PlatformQuitPending());  // asked again: still there
+  PlatformEvent event;
+  ASSERT_EQ(PlatformNextEvent(&event), 1);
+  EXPECT_EQ(event.type, PlatformEventType::Quit);
+  EXPECT_EQ(PlatformNextEvent(&event), 0);
+  PlatformShutdown();
+}
+
 TEST_F(FrameKeysHook, WithoutAHookTheScriptsKeysArriveAsEver) {
   PlatformBeginFrame();
   const std::vector<PlatformEvent> first = Pump();
