@@ -4,6 +4,7 @@
 
 #include "terrain/build_landscape.h"
 #include "terrain/landscape_images.h"
+#include "terrain/map_preview.h"
 #include "terrain/minimap.h"
 #include "terrain/rgb565.h"
 #include "terrain/terrain_maps.h"
@@ -18,7 +19,6 @@ constexpr int32_t kBeachHeight = 24;   // the record's height where the beach en
 constexpr int32_t kHighest = 250;
 constexpr int32_t kShelfStep = 24;     // terraces: a shelf every 24 heights
 constexpr int32_t kLeastShelfCells = 300;  // coarse cells a record keeps flat and dry
-constexpr uint16_t kPreviewKey = 0x001F;   // the map selection skips it
 
 // The seed's own generator (xorshift), never the game's.
 struct LocalRandom {
@@ -231,22 +231,6 @@ void PaintMaterials(const Plan& plan, MapRecord* record) {
   record->waterTileId = theme.waterTileId;
 }
 
-// One thumbnail pixel: the mean of the 8 x 8 cells it stands for, the sea
-// showing the water texture.
-uint16_t PreviewPixel(int32_t px, int32_t py) {
-  int32_t red = 0, green = 0, blue = 0;
-  for (int32_t y = 8 * py; y < 8 * py + 8; ++y) {
-    for (int32_t x = 8 * px; x < 8 * px + 8; ++x) {
-      const int32_t i = x + kMapSize * y;
-      const uint16_t c = HeightMap[i] ? ColourMap[i] : WaterTexture[(x & 127) + kTileSize * (y & 127)];
-      red += RedOf(c);
-      green += GreenOf(c);
-      blue += BlueOf(c);
-    }
-  }
-  const uint16_t colour = PackRgb(red >> 6, green >> 6, blue >> 6);
-  return colour == kPreviewKey ? static_cast<uint16_t>(kPreviewKey - 1) : colour;
-}
 
 }  // namespace
 
@@ -262,9 +246,7 @@ void ShapeRandomMap(uint32_t seed, MapRecord* record) {
 void MakeRecordPreview(MapRecord* record) {
   static uint16_t panel[kMinimapSize * kMinimapPanelWidth];  // the minimap the synthesis makes, unused
   BuildLandscape(*record, panel);
-  for (int32_t py = 0; py < kRecordSize; ++py) {
-    for (int32_t px = 0; px < kRecordSize; ++px) record->preview[px + kRecordSize * py] = PreviewPixel(px, py);
-  }
+  DrawMapPreview(record->preview);
 }
 
 void MakeRandomMapRecord(uint32_t seed, MapRecord* record) {

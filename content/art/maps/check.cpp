@@ -13,13 +13,13 @@
 #include "shell/buffers.h"
 #include "terrain/heights.h"
 #include "terrain/landscape_images.h"
+#include "terrain/map_preview.h"
 #include "terrain/rgb565.h"
 #include "terrain/terrain_maps.h"
 #include "view/panel_cache.h"
 
 namespace {
 constexpr int kSoldiersPerTeam = 5;
-constexpr uint16_t kPreviewKey = 0x001F;  // the map selection skips it
 
 // Places a full battle's soldiers on the HeightMap as it stands.
 PlacementResult PlaceFullTeams(int32_t mapNumber, uint32_t seed) {
@@ -53,22 +53,6 @@ int LendTiles(const MapRecord& record, const TileSource& tiles, std::string* why
   return 1;
 }
 
-// One thumbnail pixel: the mean of the 8 x 8 cells it stands for, the sea
-// showing the water texture as the minimap does.
-uint16_t PreviewPixel(int px, int py) {
-  int red = 0, green = 0, blue = 0;
-  for (int y = 8 * py; y < 8 * py + 8; ++y) {
-    for (int x = 8 * px; x < 8 * px + 8; ++x) {
-      const int i = x + kMapSize * y;
-      const uint16_t c = HeightMap[i] ? ColourMap[i] : WaterTexture[(x & 127) + kTileSize * (y & 127)];
-      red += RedOf(c);
-      green += GreenOf(c);
-      blue += BlueOf(c);
-    }
-  }
-  const uint16_t colour = PackRgb(red >> 6, green >> 6, blue >> 6);
-  return colour == kPreviewKey ? static_cast<uint16_t>(kPreviewKey - 1) : colour;
-}
 }  // namespace
 
 int BorrowGameBuffers() {
@@ -114,9 +98,7 @@ int MakePreview(MapRecord* record, int32_t mapNumber, const TileSource& tiles, s
     *why = "the built landscape does not take a full battle";
     return 0;
   }
-  for (int py = 0; py < kRecordSize; ++py) {
-    for (int px = 0; px < kRecordSize; ++px) record->preview[px + kRecordSize * py] = PreviewPixel(px, py);
-  }
+  DrawMapPreview(record->preview);
   return 1;
 }
 
