@@ -18,6 +18,7 @@
 #include "platform/net/net_message.h"
 #include "run_process.h"
 #include "temp_folder.h"
+#include "udp_relay.h"
 
 namespace {
 // Human against human, one soldier a team, 5000 money, no wind.
@@ -75,8 +76,10 @@ class NetGame : public ::testing::Test {
     if (battle) args.insert(args.end(), {"--battle", "0"});
     return args;
   }
-  std::vector<std::string> GuestArgs(const std::string& script) {
-    return {DRAVLENS_GAME, "--headless", "--home", guestHome.path, "--join", "127.0.0.1:" + std::to_string(port),
+  // The guest joins the host's port, or another (a relay's) in front of it.
+  std::vector<std::string> GuestArgs(const std::string& script, int joinPort = -1) {
+    return {DRAVLENS_GAME, "--headless", "--home", guestHome.path, "--join",
+            "127.0.0.1:" + std::to_string(joinPort > 0 ? joinPort : port),
             "--script", guestHome.File(script)};
   }
   // Both sides, the guest started once the host waits; each must end within
@@ -101,6 +104,8 @@ class NetGame : public ::testing::Test {
     EXPECT_TRUE(ParseJson(folder.Read(name), &state, &error)) << folder.File(name) << ": " << error;
     return state;
   }
+  void PlayWholeBattleAlone(Duel& d);
+  void ExpectTheSameEndAsAlone();
   int port = -1;
   TempFolder hostHome, guestHome, alone;
   ChildProcess host, guest;
@@ -123,15 +128,15 @@ void WholeBattle(Duel& d, long tail = 2) {
 
 const char* const kStates[] = {"blueshop.json", "red1.json", "blue1.json", "red2.json", "blue2.json", "end.json"};
 
-TEST_F(NetGame, HostAndGuestPlayAWholeBattleToTheSameEndAsOneProcess) {
-  Duel d;
+// The whole battle played by one process into `alone`, checked to do what
+// it says, and the host's and guest's scripts written into their folders.
+void NetGame::PlayWholeBattleAlone(Duel& d) {
   WholeBattle(d);
   alone.Write("settings.dat", SettingsFile());
   alone.Write("all.txt", d.all.str());
   const ProcessResult one = RunProcess({DRAVLENS_GAME, "--headless", "--home", alone.path, "--seed", "3", "--battle",
                                         "0", "--script", alone.File("all.txt")});
   ASSERT_EQ(one.exitCode, 0) << one.output;
-  // The script does what it says when one process plays it.
   EXPECT_EQ(Int(State(alone, "blueshop.json")["currentTeam"]), 1);
   EXPECT_EQ(Int(State(alone, "red1.json")["currentTeam"]), 0);
   EXPECT_EQ(Int(State(alone, "blue1.json")["currentTeam"]), 1);
@@ -139,13 +144,13 @@ TEST_F(NetGame, HostAndGuestPlayAWholeBattleToTheSameEndAsOneProcess) {
   EXPECT_EQ(Int(State(alone, "blue2.json")["currentTeam"]), 1);
   EXPECT_EQ(Int(State(alone, "blue1.json")["ammo"][1][6]), 1);  // Blue's Suicide
   EXPECT_NE(Int(State(alone, "end.json")["outcome"]), 0);
-
   hostHome.Write("host.txt", d.host.str());
   guestHome.Write("guest.txt", d.guest.str());
-  const std::string guestSettings = guestHome.Read("settings.dat");
-  std::vector<std::string> guestArgs = GuestArgs("guest.txt");
-  guestArgs.insert(guestArgs.end(), {"--record", guestHome.File("game.txt")});
-  PlayBoth(HostArgs("host.txt"), guestArgs);
+}
+
+// Both sides ended well, every state dump and the landscape as one process
+// left them.
+void NetGame::ExpectTheSameEndAsAlone() {
   EXPECT_EQ(host.exitCode, 0) << host.Output();
   EXPECT_EQ(guest.exitCode, 0) << guest.Output();
   for (const char* name : kStates) {
@@ -156,6 +161,16 @@ TEST_F(NetGame, HostAndGuestPlayAWholeBattleToTheSameEndAsOneProcess) {
   }
   EXPECT_TRUE(guestHome.Read("end.bin") == alone.Read("end.bin"));
   EXPECT_TRUE(hostHome.Read("end.bin") == alone.Read("end.bin"));
+}
+
+TEST_F(NetGame, HostAndGuestPlayAWholeBattleToTheSameEndAsOneProcess) {
+  Duel d;
+  ASSERT_NO_FATAL_FAILURE(PlayWholeBattleAlone(d));
+  const std::string guestSettings = guestHome.Read("settings.dat");
+  std::vector<std::string> guestArgs = GuestArgs("guest.txt");
+  guestArgs.insert(guestArgs.end(), {"--record", guestHome.File("game.txt")});
+  PlayBoth(HostArgs("host.txt"), guestArgs);
+  ExpectTheSameEndAsAlone();
   EXPECT_EQ(guestHome.Read("settings.dat"), guestSettings);  // played the host's, kept its own
   EXPECT_EQ(guest.Output().find("ended"), std::string::npos) << guest.Output();
   // The guest's recording holds the whole game: one process replays it to
@@ -171,6 +186,34 @@ TEST_F(NetGame, HostAndGuestPlayAWholeBattleToTheSameEndAsOneProcess) {
                                           "--script", replay.File("game.txt")});
   ASSERT_EQ(again.exitCode, 0) << again.output << guestHome.Read("game.txt");
   EXPECT_TRUE(replay.Read("end.json") == alone.Read("end.json")) << replay.Read("end.json");
+}
+
+// The guest joins through a relay that drops, duplicates, delays and
+// reorders datagrams both ways; ENet carries the game through to the same end.
+TEST_F(NetGame, AWholeBattleThroughALossyLinkEndsAsOneProcess) {
+  Duel d;
+  ASSERT_NO_FATAL_FAILURE(PlayWholeBattleAlone(d));
+  UdpRelaySettings spoil;
+  spoil.targetPort = static_cast<uint16_t>(port);
+  spoil.seed = 25;
+  spoil.dropChance = 0.05;
+  spoil.duplicateChance = 0.05;
+  spoil.delayMinMs = 0;
+  spoil.delayMaxMs = 30;
+  spoil.reorderChance = 0.05;
+  spoil.lifetimeMs = 200000;  // beyond the host's and guest's own limits
+  UdpRelay relay;
+  ASSERT_TRUE(relay.Start(spoil));
+  PlayBoth(HostArgs("host.txt"), GuestArgs("guest.txt", relay.Port()));
+  const UdpRelayCounts counts = relay.Counts();
+  relay.Stop();
+  ExpectTheSameEndAsAlone();
+  EXPECT_EQ(counts.clients, 1);
+  EXPECT_GT(counts.received, 100);
+  EXPECT_GT(counts.dropped, 0);
+  EXPECT_GT(counts.duplicated, 0);
+  EXPECT_GT(counts.delayed, 0);
+  EXPECT_GT(counts.reordered, 0);
 }
 
 // The spectator comes once the battle has begun, is given the game from its
