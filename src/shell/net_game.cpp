@@ -41,6 +41,10 @@ constexpr uint32_t kFramesAhead = 1u << 20;
 constexpr size_t kMostQueued = 1u << 16;
 // Besides every turn's end, the controller sends a digest this often.
 constexpr uint32_t kDigestEvery = 100;
+// A side keeps its state at this many of the last digests' frames, for a
+// follower whose own differed to ask for; the follower waits this long.
+constexpr size_t kStatesKept = 8;
+constexpr uint32_t kStateWaitMillis = 5000;
 constexpr const char* const kArchiveFiles[kNetDataSlots][2] = {
     {"dravlen.idx", "dravlen.dat"}, {"dravlen1.idx", "dravlen1.dat"},
     {"dravlen2.idx", "dravlen2.dat"}, {"dravlen3.idx", "dravlen3.dat"}};
@@ -53,6 +57,7 @@ struct NetSession {
   int64_t lastFrame = -1;    // the last frame the peer sent
   int64_t lastDigest = -1;   // the frame of the last digest the peer sent
   std::deque<NetMessage> frames, digests;
+  std::deque<std::pair<uint32_t, std::string>> states;  // (frame, state JSON) at digests
   int32_t lastTeam = -1, lastTurnOver = -1, lastScreen = -1;
   // The peer left (or its link went) after the frames still queued: they
   // are played first, as it played them.
@@ -297,6 +302,34 @@ bool UseHostSave(const NetMessage& welcome) {
   return PlatformWriteWholeFile(path.c_str(), welcome.save.data(), welcome.save.size());
 }
 
+// The digest of a state report and the landscape.
+uint64_t StateDigest(const std::string& json) {
+  const std::vector<uint8_t> terrain = TerrainFileBytes();
+  return NetDigest(NetDigest(kNetDigestStart, json.data(), json.size()), terrain.data(), terrain.size());
+}
+
+// This side's digest of the frame, its state kept for a peer to ask for.
+uint64_t KeptDigest(uint32_t frame) {
+  std::string json = StateReport();
+  const uint64_t digest = StateDigest(json);
+  json += "\n";
+  if (gNet.states.size() >= kStatesKept) gNet.states.pop_front();
+  gNet.states.emplace_back(frame, std::move(json));
+  return digest;
+}
+
+// A peer's question for this side's state at a digest's frame: answered
+// with it, or with nothing when that frame is no longer kept.
+void AnswerStateAsk(int peer, uint32_t frame) {
+  NetMessage answer;
+  answer.type = NetMessageType::State;
+  answer.frame = frame;
+  for (const auto& [at, json] : gNet.states) {
+    if (at == frame && json.size() <= kNetMaxState) answer.state = json;
+  }
+  SendTo(peer, answer);
+}
+
 void FrameKeys(std::vector<PlatformEvent>* keys);
 
 void Begin(bool host) {
@@ -307,6 +340,7 @@ void Begin(bool host) {
   gNet.lastFrame = gNet.lastDigest = -1;
   gNet.frames.clear();
   gNet.digests.clear();
+  gNet.states.clear();
   PlatformSetFrameKeysHook(FrameKeys);
 }
 
@@ -373,6 +407,8 @@ void FromOther(const NetEvent& event) {
   const bool good = DecodeNetMessage(event.bytes.data(), event.bytes.size(), &m, &why);
   if (good && m.type == NetMessageType::Hello && !watching) {
     Admit(event.peer, m);
+  } else if (good && watching && m.type == NetMessageType::StateAsk) {
+    AnswerStateAsk(event.peer, m.frame);
   } else if (!good || m.type != NetMessageType::Bye) {
     NetDrop(gNet.link, event.peer);
     std::erase(gNet.spectators, event.peer);
@@ -517,6 +553,10 @@ bool TakeArrived(uint32_t waitMillis, bool* any) {
     gNet.gone = "the other player left";
     return true;
   }
+  if (m.type == NetMessageType::StateAsk) {
+    AnswerStateAsk(gNet.peer, m.frame);
+    return true;
+  }
   const bool queued = m.type == NetMessageType::Frame || m.type == NetMessageType::Digest;
   if (!queued || !InOrder(m) || gNet.frames.size() + gNet.digests.size() >= kMostQueued) {
     Lost("the other side sent a message out of turn and was cut off", true);
@@ -565,7 +605,7 @@ void Lead(uint32_t frame, std::vector<PlatformEvent>* keys, bool digestDue) {
     NetMessage digest;
     digest.type = NetMessageType::Digest;
     digest.frame = frame;
-    AppendNetDigest(GameDigest(), &digest.digest);
+    AppendNetDigest(KeptDigest(frame), &digest.digest);
     SendRecorded(digest);
   }
   if (FrameMillis < 1) FrameMillis = 1;
@@ -580,19 +620,50 @@ void Lead(uint32_t frame, std::vector<PlatformEvent>* keys, bool digestDue) {
   SendRecorded(m);
 }
 
+// The peer's state at `frame`, asked for and awaited a few seconds; empty
+// when it does not come (what else arrives meanwhile is let go: the game
+// stops).
+std::string AskPeerState(uint32_t frame) {
+  NetMessage ask;
+  ask.type = NetMessageType::StateAsk;
+  ask.frame = frame;
+  if (!Send(ask)) return {};
+  const Clock::time_point start = Clock::now();
+  while (MillisSince(start) < kStateWaitMillis) {
+    const NetEvent event = NetPoll(gNet.link, 20);
+    if (event.type == NetEventType::Gone && event.peer == gNet.peer) return {};
+    if (event.type != NetEventType::Received || event.peer != gNet.peer) continue;
+    NetMessage m;
+    std::string why;
+    if (!DecodeNetMessage(event.bytes.data(), event.bytes.size(), &m, &why)) return {};
+    if (m.type == NetMessageType::State && m.frame == frame) return m.state;
+  }
+  return {};
+}
+
+// Both sides' states where they differed: this side's, and the peer's when
+// it still had it; what was written, for the message.
+std::string WriteDesync(uint32_t frame, const std::string& own) {
+  const std::string mine = PlatformUserPath(kDesyncFileName), theirs = PlatformUserPath(kDesyncPeerFileName);
+  PlatformWriteWholeFile(mine.c_str(), own.data(), own.size());
+  std::remove(theirs.c_str());
+  const std::string peer = AskPeerState(frame);
+  if (peer.empty() || !PlatformWriteWholeFile(theirs.c_str(), peer.data(), peer.size())) {
+    return "this side's state is in " + mine + "; the other side's did not come";
+  }
+  return "this side's state is in " + mine + ", the other side's in " + theirs;
+}
+
 // The controller's digest of this frame, when it sent one, against ours.
 void CheckDigest(uint32_t frame) {
   if (gNet.digests.empty() || gNet.digests.front().frame != frame) return;
   std::vector<uint8_t> own;
-  AppendNetDigest(GameDigest(), &own);
+  AppendNetDigest(KeptDigest(frame), &own);
   const bool same = own == gNet.digests.front().digest;
   gNet.digests.pop_front();
   if (same) return;
-  const std::string json = StateReport() + "\n";
-  const std::string path = PlatformUserPath(kDesyncFileName);
-  PlatformWriteWholeFile(path.c_str(), json.data(), json.size());
-  Stop("the two sides' games differ at frame " + std::to_string(frame) +
-           " (a fault of the game; this side's state is in " + path + ")",
+  const std::string where = WriteDesync(frame, gNet.states.back().second);
+  Stop("the two sides' games differ at frame " + std::to_string(frame) + " (a fault of the game; " + where + ")",
        false);
   RequestQuit(1);
 }
@@ -655,11 +726,7 @@ bool BluesKeysPlay(int32_t screenId, int32_t currentTeam) {
   return (screenId == Screen::Shop || screenId == Screen::Battle) && currentTeam == Team::Blue;
 }
 
-uint64_t GameDigest() {
-  const std::string json = StateReport();
-  const std::vector<uint8_t> terrain = TerrainFileBytes();
-  return NetDigest(NetDigest(kNetDigestStart, json.data(), json.size()), terrain.data(), terrain.size());
-}
+uint64_t GameDigest() { return StateDigest(StateReport()); }
 
 std::string JoinMismatch(uint16_t hostProtocol, const std::string& hostVersion,
                          const std::vector<uint8_t>& hostData, uint16_t guestProtocol,

@@ -31,8 +31,10 @@ bool BluesKeysPlay(int32_t screenId, int32_t currentTeam);
 // the host's game.
 constexpr const char* kNetSaveFileName = "netgame.dat";
 // The user-folder file a side that finds its game differing from the
-// controller's writes its state into.
+// controller's writes its own state into ...
 constexpr const char* kDesyncFileName = "desync.json";
+// ... and the controller's state at that frame, which it asks for.
+constexpr const char* kDesyncPeerFileName = "desync-theirs.json";
 
 // A digest of the battle's state and landscape, as both sides compare them.
 uint64_t GameDigest();

@@ -405,7 +405,9 @@ class FakeHost : public NetGame {
   NetLink* link = nullptr;
 };
 
-TEST_F(FakeHost, AGuestWhoseGameDiffersFromTheHostsStopsAndWritesItsState) {
+// The guest asks for the host's state at the frame that differed and writes
+// both sides' states.
+TEST_F(FakeHost, AGuestWhoseGameDiffersFromTheHostsStopsAndWritesBothStates) {
   Welcome();
   Frames(0, 50);
   NetMessage digest;
@@ -414,12 +416,23 @@ TEST_F(FakeHost, AGuestWhoseGameDiffersFromTheHostsStopsAndWritesItsState) {
   AppendNetDigest(12345, &digest.digest);
   Send(digest);
   Frames(50, 60);
+  NetMessage ask;
+  ASSERT_TRUE(Next(&ask)) << guest.Output();
+  ASSERT_EQ(ask.type, NetMessageType::StateAsk);
+  EXPECT_EQ(ask.frame, 50u);
+  NetMessage answer;
+  answer.type = NetMessageType::State;
+  answer.frame = 50;
+  answer.state = "{\n  \"screen\": 7,\n  \"soldiers\": []\n}\n";
+  Send(answer);
   ASSERT_TRUE(guest.Wait(60)) << guest.Output();
   EXPECT_EQ(guest.exitCode, 1) << guest.Output();
   EXPECT_NE(guest.Output().find("the two sides' games differ at frame 50"), std::string::npos) << guest.Output();
+  EXPECT_NE(guest.Output().find("the other side's in"), std::string::npos) << guest.Output();
   const JsonValue state = State(guestHome, "desync.json");
   EXPECT_TRUE(state.Has("screen"));
   EXPECT_TRUE(state.Has("soldiers"));
+  EXPECT_EQ(guestHome.Read("desync-theirs.json"), answer.state);
 }
 
 TEST_F(FakeHost, ABrokenOrHostileHostIsCutOffAndTheGuestPlaysOnAlone) {

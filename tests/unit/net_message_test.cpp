@@ -44,6 +44,14 @@ NetMessage Digest() {
   return m;
 }
 
+NetMessage State() {
+  NetMessage m;
+  m.type = NetMessageType::State;
+  m.frame = 500;
+  m.state = "{\n\t\"screen\": 7\r\n}\n";
+  return m;
+}
+
 std::vector<uint8_t> Bytes(const NetMessage& m) {
   std::vector<uint8_t> bytes;
   EXPECT_TRUE(EncodeNetMessage(m, &bytes));
@@ -79,6 +87,17 @@ TEST(NetMessage, EveryKindComesBackAsItWasSent) {
   ASSERT_TRUE(Decodes(Bytes(Digest()), &m, &why)) << why;
   EXPECT_EQ(m.frame, 400u);
   EXPECT_EQ(m.digest, Digest().digest);
+
+  ASSERT_TRUE(Decodes(Bytes(State()), &m, &why)) << why;
+  EXPECT_EQ(m.type, NetMessageType::State);
+  EXPECT_EQ(m.frame, 500u);
+  EXPECT_EQ(m.state, State().state);
+  NetMessage ask;
+  ask.type = NetMessageType::StateAsk;
+  ask.frame = 0x01020304;
+  ASSERT_TRUE(Decodes(Bytes(ask), &m, &why)) << why;
+  EXPECT_EQ(m.type, NetMessageType::StateAsk);
+  EXPECT_EQ(m.frame, 0x01020304u);
 
   NetMessage refuse;
   refuse.type = NetMessageType::Refuse;
@@ -133,6 +152,16 @@ TEST(NetMessage, BytesThatAreNotOneGoodMessageAreRefused) {
       {"a key that does not exist", [] { return Edited(Frame(), kFrameFirstKindAt + 1, kGameKeyCount); }},
       {"a digest too short", [] { auto b = Edited(Digest(), 5, kNetDigestBytes - 1); b.pop_back(); return b; }},
       {"a digest too long", [] { auto b = Edited(Digest(), 5, kNetDigestBytes + 1); b.push_back(0); return b; }},
+      {"a state ask cut short", [] { return std::vector<uint8_t>{static_cast<uint8_t>(NetMessageType::StateAsk), 1, 2}; }},
+      {"a state longer than allowed", [] {
+         auto b = Bytes(State());
+         const uint32_t n = kNetMaxState + 1;
+         for (int i = 0; i < 4; ++i) b[5 + i] = static_cast<uint8_t>(n >> (8 * i));
+         b.resize(9 + n, ' ');
+         return b;
+       }},
+      {"a state longer than its bytes", [] { return Edited(State(), 5, static_cast<uint8_t>(State().state.size() + 1)); }},
+      {"a state that is not text", [] { return Edited(State(), 9, 0x01); }},
       {"a version longer than allowed", [] { return Edited(Welcome(), kHelloVersionLengthAt, kNetMaxVersion + 1); }},
       {"a version that is not text", [] { return Edited(Welcome(), kHelloVersionLengthAt + 1, 0x1B); }},
       {"too few data digests", [] { return Edited(Welcome(), kHelloVersionLengthAt + 1 + Welcome().version.size(), kNetDataSlots - 1); }},
@@ -182,6 +211,11 @@ TEST(NetMessage, AMessageOutOfRangeIsNeverSent) {
   NetMessage digest = Digest();
   digest.digest.push_back(0);
   EXPECT_FALSE(EncodeNetMessage(digest, &bytes));
+  NetMessage state = State();
+  state.state[0] = 0x1B;
+  EXPECT_FALSE(EncodeNetMessage(state, &bytes));
+  state.state.assign(kNetMaxState + 1, ' ');
+  EXPECT_FALSE(EncodeNetMessage(state, &bytes));
   EXPECT_TRUE(bytes.empty());
 }
 

@@ -62,6 +62,14 @@ bool Printable(const std::string& text) {
   return true;
 }
 
+// A state is JSON text, which may span lines.
+bool StateText(const std::string& text) {
+  for (char c : text) {
+    if ((c < 0x20 || c > 0x7E) && c != '\n' && c != '\r' && c != '\t') return false;
+  }
+  return true;
+}
+
 bool ReadText(Reader& in, size_t maximum, std::string* text) {
   uint8_t n = 0;
   std::vector<uint8_t> bytes;
@@ -122,6 +130,16 @@ bool ReadDigest(Reader& in, NetMessage* m) {
   return in.Bytes(n, &m->digest);
 }
 
+bool ReadState(Reader& in, NetMessage* m) {
+  uint32_t n = 0;
+  std::vector<uint8_t> bytes;
+  if (!in.U32(&m->frame) || !in.U32(&n)) return false;
+  if (n > kNetMaxState) return in.Fail("a state is too long");
+  if (!in.Bytes(n, &bytes)) return false;
+  m->state.assign(bytes.begin(), bytes.end());
+  return StateText(m->state) || in.Fail("a state that is not text");
+}
+
 bool ReadBody(Reader& in, NetMessage* m) {
   switch (m->type) {
     case NetMessageType::Hello: return ReadHello(in, m);
@@ -130,6 +148,8 @@ bool ReadBody(Reader& in, NetMessage* m) {
     case NetMessageType::Frame: return ReadFrame(in, m);
     case NetMessageType::Digest: return ReadDigest(in, m);
     case NetMessageType::Bye: return true;
+    case NetMessageType::StateAsk: return in.U32(&m->frame);
+    case NetMessageType::State: return ReadState(in, m);
   }
   return in.Fail("a message of no known type");
 }
@@ -150,6 +170,8 @@ bool Fits(const NetMessage& m) {
       return m.millis != 0 && m.millis <= kNetMaxFrameMillis && m.keys.size() <= kNetMaxFrameKeys;
     case NetMessageType::Digest: return m.digest.size() == kNetDigestBytes;
     case NetMessageType::Bye: return true;
+    case NetMessageType::StateAsk: return true;
+    case NetMessageType::State: return m.state.size() <= kNetMaxState && StateText(m.state);
   }
   return false;
 }
@@ -193,6 +215,12 @@ void WriteBody(Writer& out, const NetMessage& m) {
       out.Bytes(m.digest.data(), m.digest.size());
       break;
     case NetMessageType::Bye: break;
+    case NetMessageType::StateAsk: out.U32(m.frame); break;
+    case NetMessageType::State:
+      out.U32(m.frame);
+      out.U32(static_cast<uint32_t>(m.state.size()));
+      out.Bytes(m.state.data(), m.state.size());
+      break;
   }
 }
 }  // namespace

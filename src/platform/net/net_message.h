@@ -14,6 +14,10 @@
 //   Frame    u32 frame, u16 ms, u8 n + n x (u8 kind 0 down / 1 up, u8 key 0 ... 7)
 //   Digest   u32 frame, u8 n (= kNetDigestBytes) + n bytes
 //   Bye      nothing
+//   StateAsk u32 frame (a follower whose digest differed asks for the
+//            controller's state at that frame)
+//   State    u32 frame, u32 n (<= kNetMaxState) + n bytes of JSON text (none:
+//            that frame's state is no longer kept)
 #pragma once
 
 #include <cstddef>
@@ -24,7 +28,7 @@
 #include "platform/platform.h"
 
 // Bumped whenever a message's layout or meaning changes.
-constexpr uint16_t kNetProtocol = 1;
+constexpr uint16_t kNetProtocol = 2;
 constexpr uint16_t kNetDefaultPort = 46176;
 constexpr size_t kNetMaxVersion = 64;
 constexpr size_t kNetMaxText = 200;
@@ -41,6 +45,8 @@ constexpr size_t kNetMaxFrameKeys = 64;
 constexpr uint16_t kNetMaxFrameMillis = 60000;
 // A saved game is exactly this long (the save file's size).
 constexpr uint32_t kNetSaveBytes = 820304;
+// A battle's state as JSON is far shorter than this.
+constexpr uint32_t kNetMaxState = 1u << 20;
 
 // What the host's saved game is, so that both sides' main menus offer the
 // same and a resume loads the same battle.
@@ -48,7 +54,8 @@ namespace NetSave {
 enum : uint8_t { None = 0, Unreadable = 1, Bytes = 2 };
 }
 
-enum class NetMessageType : uint8_t { Hello = 1, Welcome = 2, Refuse = 3, Frame = 4, Digest = 5, Bye = 6 };
+enum class NetMessageType : uint8_t { Hello = 1, Welcome = 2, Refuse = 3, Frame = 4, Digest = 5, Bye = 6,
+                                      StateAsk = 7, State = 8 };
 
 struct NetKey {
   bool down = true;  // false: a key-up
@@ -75,6 +82,8 @@ struct NetMessage {
   uint16_t millis = 30;
   std::vector<NetKey> keys;
   std::vector<uint8_t> digest;  // Digest: kNetDigestBytes
+  // State (with `frame`): printable ASCII, tabs and line ends only.
+  std::string state;
 };
 
 // The message's bytes; false (and nothing in `bytes`) when a field is out of
@@ -83,7 +92,7 @@ bool EncodeNetMessage(const NetMessage& message, std::vector<uint8_t>* bytes);
 // Reads one message; false with `why` saying what is wrong when the bytes
 // are not exactly one well-formed message (unknown type, a count or length
 // out of range, a key or key kind that does not exist, a save that is not a
-// save's length, a digest of the wrong length, bytes missing or left over).
+// save's length, a digest of the wrong length, a state that is no text, bytes missing or left over).
 bool DecodeNetMessage(const uint8_t* bytes, size_t size, NetMessage* message, std::string* why);
 
 // A 64-bit digest of bytes (FNV-1a), continued from `digest`; start from
