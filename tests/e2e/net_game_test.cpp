@@ -1,7 +1,9 @@
 // Network games on loopback, headless: a host and a guest, each with its own
 // script, play one battle to the same end as one process playing both
-// scripts' keys; a guest with other data is refused on both sides; a guest
-// that dies mid-battle leaves the host with a saved battle it resumes.
+// scripts' keys, over a clean link and through one that loses, repeats,
+// delays and reorders datagrams; a guest with other data is refused on both
+// sides; a guest that dies mid-battle leaves the host with a saved battle it
+// resumes; spectators beyond the game's limit are refused.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -259,6 +261,86 @@ TEST_F(NetGame, ASpectatorJoiningLateSeesTheSameBattle) {
     EXPECT_TRUE(guestHome.Read(name) == hostHome.Read(name)) << name;
   }
   EXPECT_EQ(Int(State(watchHome, "end.json")["settings"]["opponent"]), 0);
+}
+
+// A spectator's greeting as the game makes it: taken from a real --watch
+// that the test's own host answers no further.
+bool SpectatorHello(const TempFolder& home, NetMessage* hello) {
+  const int port = FreeLoopbackUdpPort();
+  std::string error;
+  NetLink* link = NetHost("127.0.0.1", static_cast<uint16_t>(port), 1, &error);
+  if (!link) return false;
+  ChildProcess watcher;
+  bool got = watcher.Start({DRAVLENS_GAME, "--headless", "--home", home.path, "--watch",
+                            "127.0.0.1:" + std::to_string(port)},
+                           home.path, home.File("out.txt"));
+  bool decoded = false;
+  for (int i = 0; got && !decoded && i < 500; ++i) {
+    const NetEvent event = NetPoll(link, 20);
+    std::string why;
+    decoded = event.type == NetEventType::Received &&
+              DecodeNetMessage(event.bytes.data(), event.bytes.size(), hello, &why);
+  }
+  if (got) watcher.Kill();  // it would wait out its handshake for a welcome
+  NetClose(link, 0);
+  return decoded && hello->type == NetMessageType::Hello && hello->spectator;
+}
+
+// As many spectators as the game takes are welcomed, and one more is
+// refused with a line that says why; the players play on to their end.
+TEST_F(NetGame, OneSpectatorMoreThanTheGameTakesIsRefusedPolitely) {
+  TempFolder watchHome;
+  NetMessage hello;
+  ASSERT_TRUE(SpectatorHello(watchHome, &hello));
+  std::vector<uint8_t> helloBytes;
+  ASSERT_TRUE(EncodeNetMessage(hello, &helloBytes));
+  hostHome.Write("host.txt", "1000 quit\n");
+  guestHome.Write("guest.txt", "1000 quit\n");
+  ASSERT_TRUE(host.Start(HostArgs("host.txt", false), hostHome.path, hostHome.File("out.txt")));
+  ASSERT_TRUE(AwaitOutput(host, "waiting for a player")) << host.Output();
+  struct Watcher {
+    NetLink* link = nullptr;
+    bool connected = false, answered = false;
+    NetMessage answer;
+  };
+  std::vector<Watcher> watchers(kNetMostSpectators + 1);
+  for (Watcher& w : watchers) {
+    std::string error;
+    w.link = NetConnect("127.0.0.1", static_cast<uint16_t>(port), &error);
+    ASSERT_NE(w.link, nullptr) << error;
+    for (int i = 0; i < 500 && !w.connected; ++i) w.connected = NetPoll(w.link, 20).type == NetEventType::Connected;
+    ASSERT_TRUE(w.connected);
+    ASSERT_TRUE(NetSend(w.link, 0, helloBytes));
+    NetFlush(w.link);
+  }
+  ASSERT_TRUE(guest.Start(GuestArgs("guest.txt"), guestHome.path, guestHome.File("out.txt")));
+  // Each watcher's first answer, all of them within fifteen seconds.
+  int answered = 0;
+  for (int round = 0; round < 3000 && answered < static_cast<int>(watchers.size()); ++round) {
+    for (Watcher& w : watchers) {
+      const NetEvent event = NetPoll(w.link, 0);
+      std::string why;
+      if (w.answered || event.type != NetEventType::Received) continue;
+      ASSERT_TRUE(DecodeNetMessage(event.bytes.data(), event.bytes.size(), &w.answer, &why)) << why;
+      w.answered = true;
+      ++answered;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  int welcomed = 0, refused = 0;
+  for (Watcher& w : watchers) {
+    welcomed += w.answered && w.answer.type == NetMessageType::Welcome && w.answer.spectator;
+    refused += w.answered && w.answer.type == NetMessageType::Refuse &&
+               w.answer.text == "the game has " + std::to_string(kNetMostSpectators) + " spectators already";
+    NetClose(w.link, 0);
+  }
+  EXPECT_EQ(welcomed, kNetMostSpectators);
+  EXPECT_EQ(refused, 1);
+  ASSERT_TRUE(host.Wait(120)) << host.Output();
+  ASSERT_TRUE(guest.Wait(30)) << guest.Output();
+  EXPECT_EQ(host.exitCode, 0) << host.Output();
+  EXPECT_EQ(guest.exitCode, 0) << guest.Output();
+  EXPECT_EQ(guest.Output().find("ended"), std::string::npos) << guest.Output();
 }
 
 TEST_F(NetGame, TheHostsSavedBattleIsResumedOnBothSides) {
