@@ -35,12 +35,16 @@ std::string EntryPastTheEnd(const ResourceArchive& archive) {
 const char* GameArchiveIndexName(int slot) { return kArchiveNames[slot][0]; }
 const char* GameArchiveDataName(int slot) { return kArchiveNames[slot][1]; }
 
+std::string GameArchiveFolder(int slot, const std::string& graphFolder, const std::string& userGraphFolder) {
+  const bool own = slot == 0 && !userGraphFolder.empty() &&
+                   PlatformCanRead((userGraphFolder + kArchiveNames[slot][0]).c_str());
+  return own ? userGraphFolder : graphFolder;
+}
+
 void OpenGameArchives(const std::string& graphFolder, const std::string& userGraphFolder) {
   ResetArchives();
   for (int slot = 0; slot < kGameArchiveCount; ++slot) {
-    const bool own = slot == 0 && !userGraphFolder.empty() &&
-                     PlatformCanRead((userGraphFolder + kArchiveNames[slot][0]).c_str());
-    const std::string& folder = own ? userGraphFolder : graphFolder;
+    const std::string folder = GameArchiveFolder(slot, graphFolder, userGraphFolder);
     OpenArchive((folder + kArchiveNames[slot][0]).c_str(), (folder + kArchiveNames[slot][1]).c_str(), slot);
   }
 }

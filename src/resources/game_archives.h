@@ -17,6 +17,9 @@ const char* GameArchiveDataName(int slot);
 // '/'; empty for none) is opened into slot 0 instead when its index is there,
 // so a player never needs to write into an installed game.
 void OpenGameArchives(const std::string& graphFolder, const std::string& userGraphFolder = {});
+// The folder OpenGameArchives takes slot `slot` from, by the same rule: what
+// a peer must compare to know both read the same data.
+std::string GameArchiveFolder(int slot, const std::string& graphFolder, const std::string& userGraphFolder);
 
 // What is wrong with the game's own archives (slots 1 ... 3) as opened:
 // the file and its fault ("dravlen2.dat: entry 'music3.mod' lies past its

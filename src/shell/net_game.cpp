@@ -155,10 +155,13 @@ void ShowEnding(const std::vector<std::string>& lines) {
   PlatformSetFrameKeysHook(CountNotice);
 }
 
+// The user folder's Graph/, where a player's own pack may stand.
+std::string UserGraphFolder() { return GraphFolderOf(PlatformUserLookupPath("")); }
+
 // A window waits with the game's fonts, loaded before the game itself is.
 void ShowWaiting(uint16_t port) {
   if (PlatformIsHeadless()) return;
-  OpenGameArchives(GraphFolderOf(PlatformDataFolder()));
+  OpenGameArchives(GraphFolderOf(PlatformDataFolder()), UserGraphFolder());
   if (!GameArchivesProblem().empty()) return;
   LoadFonts("font.tga", "antique.fnt");
   std::vector<std::string> lines = {"Network game", "Waiting for a player", "on UDP port " + std::to_string(port)};
@@ -184,13 +187,15 @@ uint64_t FileDigest(uint64_t digest, const std::string& path) {
   return NetDigest(digest, "+", 1);
 }
 
-// One digest an archive slot, its index and its data.
+// One digest an archive slot, its index and its data, each read where the
+// game itself opens it (a player's pack from the user folder when there).
 std::vector<uint8_t> DataDigests() {
-  const std::string folder = GraphFolderOf(PlatformDataFolder());
+  const std::string graph = GraphFolderOf(PlatformDataFolder()), user = UserGraphFolder();
   std::vector<uint8_t> digests;
-  for (const auto& files : kArchiveFiles) {
+  for (size_t slot = 0; slot < kNetDataSlots; ++slot) {
+    const std::string folder = GameArchiveFolder(static_cast<int>(slot), graph, user);
     uint64_t digest = kNetDigestStart;
-    for (const char* name : files) digest = FileDigest(digest, folder + name);
+    for (const char* name : kArchiveFiles[slot]) digest = FileDigest(digest, folder + name);
     AppendNetDigest(digest, &digests);
   }
   return digests;

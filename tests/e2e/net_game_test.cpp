@@ -380,23 +380,32 @@ TEST_F(NetGame, TheHostsSavedBattleIsResumedOnBothSides) {
 }
 
 TEST_F(NetGame, AGuestWithAnotherPlayersPackIsRefusedOnBothSides) {
-  // The guest's data: the game's archives and a player's pack of one entry.
-  TempFolder data;
-  std::filesystem::copy(std::string(DRAVLENS_BUILD_DIR) + "/Graph", data.File("Graph"),
-                        std::filesystem::copy_options::recursive);
-  data.Write("note.txt", "a player's own entry");
-  ASSERT_EQ(RunProcess({DRAVLENS_PACK, "create", data.File("Graph/dravlen.idx"), data.File("note.txt")}).exitCode, 0);
-  hostHome.Write("host.txt", "5000 quit\n");
-  guestHome.Write("guest.txt", "5000 quit\n");
-  std::vector<std::string> guestArgs = GuestArgs("guest.txt");
-  guestArgs.insert(guestArgs.begin() + 1, {"--data", data.path});
-  PlayBoth(HostArgs("host.txt"), guestArgs);
-  const char kWhat[] = "the player's pack Graph/dravlen.idx differs between host and guest";
-  EXPECT_EQ(host.exitCode, 1);
-  EXPECT_NE(host.Output().find(std::string("the join is refused: ") + kWhat), std::string::npos) << host.Output();
-  EXPECT_EQ(guest.exitCode, 1);
-  EXPECT_NE(guest.Output().find(std::string("the host refused the join: ") + kWhat), std::string::npos)
-      << guest.Output();
+  // The guest's pack of one entry, in a data folder of its own or in its
+  // user folder's Graph/, where the game opens it from too.
+  for (const bool inUserFolder : {false, true}) {
+    SCOPED_TRACE(inUserFolder ? "the pack in the user folder" : "the pack in the data folder");
+    TempFolder data;
+    const std::string graph = inUserFolder ? guestHome.File("Graph") : data.File("Graph");
+    std::filesystem::remove_all(guestHome.File("Graph"));
+    if (inUserFolder) {
+      std::filesystem::create_directories(graph);
+    } else {
+      std::filesystem::copy(std::string(DRAVLENS_BUILD_DIR) + "/Graph", graph, std::filesystem::copy_options::recursive);
+    }
+    data.Write("note.txt", "a player's own entry");
+    ASSERT_EQ(RunProcess({DRAVLENS_PACK, "create", graph + "/dravlen.idx", data.File("note.txt")}).exitCode, 0);
+    hostHome.Write("host.txt", "5000 quit\n");
+    guestHome.Write("guest.txt", "5000 quit\n");
+    std::vector<std::string> guestArgs = GuestArgs("guest.txt");
+    if (!inUserFolder) guestArgs.insert(guestArgs.begin() + 1, {"--data", data.path});
+    PlayBoth(HostArgs("host.txt"), guestArgs);
+    const char kWhat[] = "the player's pack Graph/dravlen.idx differs between host and guest";
+    EXPECT_EQ(host.exitCode, 1);
+    EXPECT_NE(host.Output().find(std::string("the join is refused: ") + kWhat), std::string::npos) << host.Output();
+    EXPECT_EQ(guest.exitCode, 1);
+    EXPECT_NE(guest.Output().find(std::string("the host refused the join: ") + kWhat), std::string::npos)
+        << guest.Output();
+  }
 }
 
 TEST_F(NetGame, AGuestKilledMidBattleLeavesTheHostASavedBattleItResumes) {
