@@ -159,13 +159,14 @@ void ShowEnding(const std::vector<std::string>& lines) {
 std::string UserGraphFolder() { return GraphFolderOf(PlatformUserLookupPath("")); }
 
 // A window waits with the game's fonts, loaded before the game itself is.
-void ShowWaiting(uint16_t port) {
+void ShowWaiting(const std::string& address, uint16_t port) {
   if (PlatformIsHeadless()) return;
   OpenGameArchives(GraphFolderOf(PlatformDataFolder()), UserGraphFolder());
   if (!GameArchivesProblem().empty()) return;
   LoadFonts("font.tga", "antique.fnt");
   std::vector<std::string> lines = {"Network game", "Waiting for a player", "on UDP port " + std::to_string(port)};
-  const std::vector<std::string> addresses = NetMachineAddresses();
+  // A host that took one address is reached there alone.
+  const std::vector<std::string> addresses = address.empty() ? NetMachineAddresses() : std::vector{address};
   for (size_t i = 0; i < addresses.size() && i < 3; ++i) lines.push_back((i == 0 ? "at " : "or ") + addresses[i]);
   ShowNotice(lines);
 }
@@ -428,7 +429,7 @@ int HostGame(const GameOptions& game, int32_t* battleMap) {
   std::fprintf(stderr, "dravlens: waiting for a player to join on UDP port %u\n", NetLocalPort(gNet.link));
   std::fflush(stderr);
   PlatformSetFrameKeysHook(FrameKeys);  // keys pressed while waiting are no frame's
-  ShowWaiting(NetLocalPort(gNet.link));
+  ShowWaiting(game.netHost, NetLocalPort(gNet.link));
   NetMessage hello;
   std::vector<std::pair<int, NetMessage>> watchers;
   if (!AwaitPlayer(kHeadlessJoinWaitMillis, &hello, &watchers)) return Fail("no player joined");
@@ -507,6 +508,15 @@ void Stop(const std::string& why, bool cutOff) {
   std::fprintf(stderr, "dravlens: the network game ended: %s\n", why.c_str());
 }
 
+// Out of a shop or a battle the network game no longer drives.
+void BackToMenu() {
+  if (ScreenId != Screen::Battle && ScreenId != Screen::Shop) return;
+  BattleState.paused = 0;
+  pauseShown = 0;
+  ScreenId = Screen::FadeToMenu;
+  PlayMusic(0);
+}
+
 // A peer gone: a running battle is saved where this side's own saves go,
 // and the game returns to the main menu.
 void Lost(const std::string& why, bool cutOff) {
@@ -522,12 +532,7 @@ void Lost(const std::string& why, bool cutOff) {
     lines.push_back("RESUME GAME continues it");
   }
   ShowEnding(lines);
-  if (ScreenId == Screen::Battle || ScreenId == Screen::Shop) {
-    BattleState.paused = 0;
-    pauseShown = 0;
-    ScreenId = Screen::FadeToMenu;
-    PlayMusic(0);
-  }
+  BackToMenu();
 }
 
 // Frames and digests come in order, never for a frame this side has played,
@@ -670,7 +675,16 @@ void CheckDigest(uint32_t frame) {
   const std::string where = WriteDesync(frame, gNet.states.back().second);
   Stop("the two sides' games differ at frame " + std::to_string(frame) + " (a fault of the game; " + where + ")",
        false);
-  RequestQuit(1);
+  // Headless, the run fails; a window says so over the game and goes back
+  // to the main menu, the two states kept for a bug report.
+  if (PlatformIsHeadless()) {
+    RequestQuit(1);
+    return;
+  }
+  PlatformSetUserFileAlias(nullptr, nullptr);
+  ShowEnding({"Network game stopped", "The two games differ:", "a fault of the game.", "Both sides' states are",
+              "in the user folder", "for a bug report"});
+  BackToMenu();
 }
 
 void Follow(uint32_t frame, std::vector<PlatformEvent>* keys) {
