@@ -342,4 +342,19 @@ TEST_F(HeadlessRun, NeverLoadsTheDesktopsLibraries) {
     EXPECT_EQ(run.output.find(library), std::string::npos) << library;
   }
 }
+// A script that runs out without quit ends the run by itself.
+TEST_F(HeadlessRun, AScriptUsedUpWithoutQuitEndsTheRunByItself) {
+  home.Write("play.txt", "4 tap DOWN\n");
+  ProcessResult run = RunProcess({DRAVLENS_GAME, "--headless", "--home", home.path, "--script", home.File("play.txt")},
+                                 "timeout 120");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("holds no quit"), std::string::npos) << run.output;
+  // --frames still decides where it bounds the run: past the script and the margin.
+  home.Write("play.txt", "4 tap DOWN\n900 state late.json\n");
+  ProcessResult bounded = RunProcess({DRAVLENS_GAME, "--headless", "--home", home.path, "--frames", "1000",
+                                      "--script", home.File("play.txt")}, "timeout 120");
+  EXPECT_EQ(bounded.exitCode, 0) << bounded.output;
+  EXPECT_TRUE(home.Exists("late.json"));
+  EXPECT_EQ(bounded.output.find("holds no quit"), std::string::npos) << bounded.output;
+}
 }  // namespace

@@ -24,7 +24,11 @@ struct HeadlessState {
   int faults = 0;  // what the run was asked for and could not do
   std::string outFolder;  // the real folder the script's files go into
   long frames = -1;  // --frames: the frame the run stops at
+  long endsItself = -1;  // the frame a script without `quit` ends the run at; -1: none
 };
+// A script that runs out without `quit`, where no --frames bounds the run,
+// leaves the game this many frames to finish what it started.
+constexpr long kFramesAfterScript = 500;
 HeadlessState gHeadless;
 
 // A script's file, inside its output folder (see ResolveOutputName).
@@ -72,6 +76,10 @@ void Perform(const ScriptCommand& command) {
       PlatformQueueEvent(event);
       break;
     case ScriptAction::Quit:
+      if (command.frame == gHeadless.endsItself && command.line == 0) {
+        std::fprintf(stderr, "dravlens: the script holds no quit: the run ends %ld frames after its last line\n",
+                     kFramesAfterScript);
+      }
       event.type = PlatformEventType::Quit;
       PlatformQueueEvent(event);
       break;
@@ -160,6 +168,20 @@ void AddCommandLineCommands(const PlatformOptions& options, Script* script) {
   std::stable_sort(script->commands.begin(), script->commands.end(),
                    [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
 }
+
+// A script that neither quits nor is bounded by --frames would leave the
+// run going for ever once used up.
+void EndAfterScript(const PlatformOptions& options, Script* script) {
+  std::vector<ScriptCommand>& commands = script->commands;
+  const bool quits = std::any_of(commands.begin(), commands.end(),
+                                 [](const ScriptCommand& c) { return c.action == ScriptAction::Quit; });
+  if (options.scriptPath.empty() || options.frames >= 0 || quits) return;
+  ScriptCommand quit;
+  quit.frame = (commands.empty() ? 0 : commands.back().frame) + kFramesAfterScript;
+  quit.action = ScriptAction::Quit;
+  commands.push_back(quit);
+  gHeadless.endsItself = quit.frame;
+}
 }  // namespace
 
 int HeadlessInit(const PlatformOptions& options) {
@@ -170,6 +192,7 @@ int HeadlessInit(const PlatformOptions& options) {
   }
   if (int result = CheckOutputNames(options.scriptPath, options.outDir, &gHeadless.script)) return result;
   AddCommandLineCommands(options, &gHeadless.script);
+  EndAfterScript(options, &gHeadless.script);
   const std::vector<ScriptCommand>& commands = gHeadless.script.commands;
   for (size_t i = 0; i < commands.size(); ++i) {
     if (commands[i].action == ScriptAction::Shot) gHeadless.shotsBefore = i + 1;
