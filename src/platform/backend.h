@@ -30,6 +30,15 @@ void SdlWaitFrame(uint32_t mark, uint32_t minMillis);
 void SdlSleep(uint32_t millis);
 void SdlNoteSeed(uint32_t seed);
 void SdlNoteSettings(const int32_t values[kScriptSettingsCount]);
+void SdlNoteSave(const uint8_t* bytes, size_t size);
+// A replay in the window: the port's keys pause it, step it a frame, play it
+// faster and leave; the game's keys from the player do nothing. While
+// paused, waits here (the window still redraws) until a step, the pause's
+// end, or the window is closed or the replay left.
+void SdlReplayBeginFrame();
+// A replayed frame of `millis` virtual milliseconds has ended: waits out its
+// real share at the replay's speed.
+void SdlReplayWaitFrame(uint32_t millis);
 // The audio queue (sdl_audio.cpp), as PlatformOpenAudioQueue and the rest.
 int SdlOpenAudioQueue(int rate, int channels, int bits);
 void SdlPlayAudioQueue(bool play);
@@ -52,3 +61,6 @@ void HeadlessSleep(uint32_t millis);
 bool HeadlessScriptSeed(uint32_t* seed);
 bool HeadlessWriteScriptFile(const std::string& name, const void* bytes, size_t size);
 bool HeadlessScriptSettings(int32_t values[kScriptSettingsCount]);
+bool HeadlessScriptSave(bool* exists, std::vector<uint8_t>* bytes);
+// The length the script's `ms` lines set for frames now; 0: none.
+uint32_t HeadlessFrameLength();

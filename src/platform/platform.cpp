@@ -12,6 +12,10 @@
 namespace {
 PlatformOptions gOptions;
 bool gHeadless = false;
+// A replay in the window: the window shows, the script backend feeds the
+// recording's events and runs the game's clock, so the game sees what a
+// headless replay of it sees.
+bool gReplay = false;
 bool gStarted = false;
 std::deque<PlatformEvent> gEvents;
 const char kFirstTitle[] = "Dravlens";
@@ -75,6 +79,7 @@ const PlatformOptions& PlatformCurrentOptions() { return gOptions; }
 int PlatformInit(const PlatformOptions& options) {
   gOptions = options;
   gHeadless = options.headless;
+  gReplay = !options.headless && !options.replayPath.empty();
   gEvents.clear();
   gTitle = kFirstTitle;
   gIconWidth = gIconHeight = 0;
@@ -87,29 +92,41 @@ int PlatformInit(const PlatformOptions& options) {
   PlatformSetUserFileAlias(nullptr, nullptr);
   ResetKeyBindingsInUse();
   int result = gHeadless ? HeadlessInit(options) : SdlInit(options);
+  if (result == 0 && gReplay) {
+    PlatformOptions script = options;
+    script.scriptPath = options.replayPath;
+    result = HeadlessInit(script);
+    if (result != 0) SdlShutdown();
+  }
   gStarted = result == 0;
   return result;
 }
 
-int PlatformRunFaults() { return gHeadless ? HeadlessRunFaults() : 0; }
+// The script's side of the run: headless, or a replay in the window.
+bool Scripted() { return gHeadless || gReplay; }
+
+int PlatformRunFaults() { return Scripted() ? HeadlessRunFaults() : 0; }
 
 void PlatformRunFault(const std::string& message) {
   std::fprintf(stderr, "dravlens: %s\n", message.c_str());
-  if (gHeadless) HeadlessCountFault();
+  if (Scripted()) HeadlessCountFault();
 }
 
 bool PlatformWriteScriptFile(const std::string& name, const void* bytes, size_t size) {
-  return gHeadless && HeadlessWriteScriptFile(name, bytes, size);
+  return Scripted() && HeadlessWriteScriptFile(name, bytes, size);
 }
 
 void PlatformShutdown() {
   if (!gStarted) return;
-  if (gHeadless) HeadlessShutdown(); else SdlShutdown();
+  if (Scripted()) HeadlessShutdown();
+  if (!gHeadless) SdlShutdown();
   gStarted = false;
   gEvents.clear();
 }
 
 bool PlatformIsHeadless() { return gHeadless; }
+
+bool PlatformIsReplay() { return gReplay; }
 
 int PlatformOpenDisplay() { return gHeadless ? 1 : SdlOpenDisplay(); }
 
@@ -118,6 +135,7 @@ void PlatformPresent(const uint16_t* pixels) {
     if (gHeadless) HeadlessPresent(pixels); else SdlPresent(pixels);
     return;
   }
+  if (gReplay) HeadlessPresent(pixels);
   const size_t count = static_cast<size_t>(kScreenWidth) * kScreenHeight;
   // Kept, so that words put over it later show at once.
   gGamePicture.assign(pixels, pixels + count);
@@ -173,11 +191,14 @@ bool PlatformIconSize(int* width, int* height) {
 
 void PlatformBeginFrame() {
   gFirstPump = true;
-  if (gHeadless) HeadlessBeginFrame(); else SdlBeginFrame();
+  if (gReplay) SdlReplayBeginFrame();
+  if (Scripted()) HeadlessBeginFrame();
+  if (!gHeadless) SdlBeginFrame();
 }
 
 void PlatformPumpEvents() {
-  if (gHeadless) HeadlessPumpEvents(); else SdlPumpEvents();
+  if (!gHeadless) SdlPumpEvents();
+  if (Scripted()) HeadlessPumpEvents();
   if (gFrameKeysHook) ApplyFrameKeysHook();
 }
 
@@ -209,14 +230,19 @@ int PlatformNextEvent(PlatformEvent* event) {
   return 1;
 }
 
-uint32_t PlatformTicks() { return gHeadless ? HeadlessTicks() : SdlTicks(); }
+uint32_t PlatformTicks() { return Scripted() ? HeadlessTicks() : SdlTicks(); }
 
 void PlatformWaitFrame(uint32_t mark, uint32_t minMillis) {
-  if (gHeadless) HeadlessWaitFrame(mark, minMillis); else SdlWaitFrame(mark, minMillis);
+  if (!gReplay) {
+    if (gHeadless) HeadlessWaitFrame(mark, minMillis); else SdlWaitFrame(mark, minMillis);
+    return;
+  }
+  HeadlessWaitFrame(mark, minMillis);
+  SdlReplayWaitFrame(HeadlessTicks() - mark);
 }
 
 void PlatformSleep(uint32_t millis) {
-  if (gHeadless) HeadlessSleep(millis); else SdlSleep(millis);
+  if (Scripted()) HeadlessSleep(millis); else SdlSleep(millis);
 }
 
 bool PlatformFixedSeed(uint32_t* seed) {
@@ -224,7 +250,7 @@ bool PlatformFixedSeed(uint32_t* seed) {
     *seed = gOptions.seed;
     return true;
   }
-  return gHeadless && HeadlessScriptSeed(seed);
+  return Scripted() && HeadlessScriptSeed(seed);
 }
 
 void PlatformNoteSeed(uint32_t seed) {
@@ -236,7 +262,15 @@ bool PlatformScriptSettings(int32_t values[kScriptSettingsCount]) {
     std::copy(gSessionSettings, gSessionSettings + kScriptSettingsCount, values);
     return true;
   }
-  return gHeadless && HeadlessScriptSettings(values);
+  return Scripted() && HeadlessScriptSettings(values);
+}
+
+bool PlatformScriptSave(bool* exists, std::vector<uint8_t>* bytes) {
+  return Scripted() && HeadlessScriptSave(exists, bytes);
+}
+
+void PlatformNoteSave(const uint8_t* bytes, size_t size) {
+  if (!gHeadless) SdlNoteSave(bytes, size);
 }
 
 void PlatformNoteSettings(const int32_t values[kScriptSettingsCount]) {

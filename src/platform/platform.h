@@ -35,6 +35,7 @@ struct PlatformOptions {
   std::string homeDir;     // empty: $XDG_DATA_HOME/dravlens or ~/.local/share/dravlens
   std::string recordPath;  // desktop: write a recording here
   std::string scriptPath;  // headless: read key events and commands from here
+  std::string replayPath;  // desktop: play this recording (a script) in the window
   std::string outDir;      // headless: where the script's files go; empty: the script's own folder
   std::vector<std::string> screenNames;  // headless: the screens a script's `expect` may name
   std::string audioPath;   // headless: mix all sound into this WAV file
@@ -51,6 +52,8 @@ struct PlatformOptions {
 int PlatformInit(const PlatformOptions& options);
 void PlatformShutdown();
 bool PlatformIsHeadless();
+// A recording played in the window (--replay).
+bool PlatformIsReplay();
 // How many things a headless run was asked for and could not do (a shot,
 // state or terrain file that could not be written, or a shot past the frame
 // --frames stops at), each said on stderr once; 0 in a window.
@@ -136,6 +139,17 @@ bool PlatformScriptSettings(int32_t values[kScriptSettingsCount]);
 // The settings the game started with (a recording writes them, so that it
 // replays the same game with anyone's settings).
 void PlatformNoteSettings(const int32_t values[kScriptSettingsCount]);
+
+// The saved game a script's `save` or `nosave` line gives the run: false
+// without one (the player's own is used then); else `exists` says whether
+// there is one and `bytes` holds it.
+bool PlatformScriptSave(bool* exists, std::vector<uint8_t>* bytes);
+// The saved game the run started with (null: none), for a recording to
+// carry, so that it replays the same game with anyone's save.
+void PlatformNoteSave(const uint8_t* bytes, size_t size);
+// The script line that gives a run that saved game ("save" and its bytes in
+// hex, none for an empty file; `exists` false: "nosave"), with its newline.
+std::string ScriptSaveLine(bool exists, const uint8_t* bytes, size_t size);
 
 // ---- network play ----------------------------------------------------------
 // A network game decides which keys a frame gets. While a hook is set, key

@@ -18,8 +18,13 @@ const char kUsage[] =
     "  --fullscreen     start in fullscreen\n"
     "  --mute           no audio device (sound runs silently)\n"
     "  --verbose        let the sound libraries report on stderr what they find\n"
-    "  --record FILE    write a recording of this session, replayable with --headless --script\n"
+    "  --record FILE    write a recording of this session, replayable with --replay or\n"
+    "                   --headless --script\n"
     "                   (in a network game, headless too: the whole game, both players' keys)\n"
+    "  --replay FILE    play a recording in the window at its own pace; Space pauses and\n"
+    "                   resumes, Right or . steps one frame while paused, 4 and 6 play it 4 and\n"
+    "                   16 times as fast, 1 at its pace, Escape or Q leaves; the game's keys do\n"
+    "                   nothing meanwhile\n"
     "  --headless       no window, no audio device, virtual clock\n"
     "  --script FILE    (headless) key events and commands by frame\n"
     "  --out DIR        (headless) the folder the script's shot, state and terrain lines write\n"
@@ -125,6 +130,7 @@ bool ReadData(Reader& in, const Target& to) { return ReadText(in, &to.options->d
 bool ReadHome(Reader& in, const Target& to) { return ReadText(in, &to.options->homeDir, true); }
 bool ReadRecord(Reader& in, const Target& to) { return ReadText(in, &to.options->recordPath, false); }
 bool ReadScript(Reader& in, const Target& to) { return ReadText(in, &to.options->scriptPath, false); }
+bool ReadReplay(Reader& in, const Target& to) { return ReadText(in, &to.options->replayPath, false); }
 bool ReadOut(Reader& in, const Target& to) { return ReadText(in, &to.options->outDir, true); }
 bool ReadAudio(Reader& in, const Target& to) { return ReadText(in, &to.options->audioPath, false); }
 
@@ -226,7 +232,7 @@ const OptionEntry kOptions[] = {
     {"--mute", nullptr, false, ReadMute},      {"--verbose", nullptr, false, ReadVerbose},
     {"--data", nullptr, true, ReadData},       {"--home", nullptr, true, ReadHome},
     {"--record", nullptr, true, ReadRecord},   {"--script", nullptr, true, ReadScript},
-    {"--out", nullptr, true, ReadOut},
+    {"--out", nullptr, true, ReadOut},        {"--replay", nullptr, true, ReadReplay},
     {"--audio", nullptr, true, ReadAudio},     {"--scale", nullptr, true, ReadScale},
     {"--frames", nullptr, true, ReadFrames},   {"--seed", nullptr, true, ReadSeed},
     {"--free-memory", nullptr, true, ReadFreeMemory}, {"--battle", nullptr, true, ReadBattle},
@@ -272,6 +278,11 @@ bool CheckCombination(const PlatformOptions& options, const GameOptions& game, s
   }
   if ((game.netRole == NetRole::Join || game.netRole == NetRole::Watch) && game.battleMap >= 0) {
     *error = "--battle is the host's to choose; a guest plays the host's game";
+    return false;
+  }
+  if (!options.replayPath.empty() && (options.headless || !options.recordPath.empty() ||
+                                      game.netRole != NetRole::None || game.battleMap >= 0)) {
+    *error = "--replay plays a recording in a window, alone (--headless --script replays it without one)";
     return false;
   }
   if (options.headless && !options.recordPath.empty() && game.netRole == NetRole::None) {

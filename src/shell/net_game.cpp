@@ -76,11 +76,14 @@ struct NetSession {
 };
 NetSession gNet;
 
-void RecordStart(uint32_t seed, const int32_t settings[kScriptSettingsCount]) {
+// The saved game both sides start with goes in too (the guest has the
+// host's, or none), so the replay resumes the same battle in any home.
+void RecordStart(uint32_t seed, const int32_t settings[kScriptSettingsCount], const NetMessage& welcome) {
   if (gNet.recordPath.empty()) return;
   gNet.record = "# a network game, both players' keys\nseed " + std::to_string(seed) + "\nsettings";
   for (int i = 0; i < kScriptSettingsCount; ++i) gNet.record += " " + std::to_string(settings[i]);
   gNet.record += "\n";
+  gNet.record += ScriptSaveLine(welcome.saveKind != NetSave::None, welcome.save.data(), welcome.save.size());
   gNet.recordedMillis = 30;
 }
 
@@ -451,7 +454,7 @@ int HostGame(const GameOptions& game, int32_t* battleMap) {
   if (!Send(welcome)) return Fail("the joining player could not be answered");
   PlatformSetSessionSeed(seed);
   PlatformSetSessionSettings(welcome.settings);
-  RecordStart(seed, welcome.settings);
+  RecordStart(seed, welcome.settings, welcome);
   *battleMap = game.battleMap;
   std::fprintf(stderr, "dravlens: a player joined\n");
   PlatformSetOverlay(nullptr, 0);
@@ -487,7 +490,7 @@ int JoinGame(const GameOptions& game, int32_t* battleMap, bool spectator) {
   if (!UseHostSave(answer)) return Fail("cannot keep the host's saved game in " + PlatformUserPath(kNetSaveFileName));
   PlatformSetSessionSeed(answer.seed);
   PlatformSetSessionSettings(answer.settings);
-  RecordStart(answer.seed, answer.settings);
+  RecordStart(answer.seed, answer.settings, answer);
   *battleMap = answer.battleMap;
   Begin(false);
   gNet.spectator = spectator;

@@ -1,8 +1,10 @@
 #include "shell/startup.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "battle/battle_state.h"
+#include "battle/save_game.h"
 #include "battle/team_setup.h"
 #include "battle/weapon_catalogue.h"
 #include "core/display.h"
@@ -27,6 +29,45 @@ std::string GraphFolder;
 int32_t DataMissing = 0;
 
 namespace {
+// Where a replayed game keeps the saved game its recording started with, so
+// that the player's own stays as it was.
+constexpr const char* kReplaySaveFileName = "replaysave.dat";
+bool gUsingReplaySave = false;
+
+// The player's saved game as the session starts: one byte past a save's
+// size is enough for the loader to refuse a longer file. False when there is
+// none.
+bool ReadOwnSave(std::vector<uint8_t>* bytes) {
+  const std::string path = PlatformUserLookupPath(kSaveGameFileName);
+  PlatformFile* file = PlatformCanRead(path.c_str()) ? PlatformOpenRead(path.c_str()) : nullptr;
+  if (!file) return false;
+  bytes->resize(kSaveGameBytes + 1);
+  bytes->resize(PlatformRead(file, bytes->data(), bytes->size()));
+  PlatformClose(file);
+  return true;
+}
+
+// A script's `save` or `nosave` line stands for the user folder's saved game
+// (as a network guest's host's save does); without one the player's own is
+// the game's, and a recording notes it. A replay in the window without one
+// plays on a copy of the player's own, which it leaves as it was.
+void TakeScriptSave() {
+  bool exists = false;
+  std::vector<uint8_t> bytes;
+  if (!PlatformScriptSave(&exists, &bytes)) {
+    exists = ReadOwnSave(&bytes);
+    PlatformNoteSave(exists ? bytes.data() : nullptr, bytes.size());
+    if (!PlatformIsReplay()) return;
+  }
+  const std::string path = PlatformUserPath(kReplaySaveFileName);
+  std::remove(path.c_str());
+  PlatformSetUserFileAlias(kSaveGameFileName, kReplaySaveFileName);
+  gUsingReplaySave = true;
+  if (exists && !PlatformWriteWholeFile(path.c_str(), bytes.data(), bytes.size())) {
+    PlatformRunFault("cannot keep the script's saved game in " + path);
+  }
+}
+
 void SeedFromClock() {
   uint32_t seed = 0;
   if (!PlatformFixedSeed(&seed)) seed = GetTicks();
@@ -52,6 +93,7 @@ void FindFolders() { GraphFolder = GraphFolderOf(PlatformDataFolder()); }
 void StartupLoad() {
   LowMemory = 0;
   DataMissing = 0;
+  TakeScriptSave();
   SeedFromClock();
   OpenGameArchives(GraphFolder, GraphFolderOf(PlatformUserLookupPath("")));
   if (const std::string problem = GameArchivesProblem(); !problem.empty()) {
@@ -103,4 +145,9 @@ void Shutdown() {
   FreeFonts();
   for (int slot = 0; slot < 4; ++slot) CloseArchive(slot);
   ShutdownSound();
+  if (gUsingReplaySave) {
+    std::remove(PlatformUserPath(kReplaySaveFileName).c_str());
+    PlatformSetUserFileAlias(nullptr, nullptr);
+  }
+  gUsingReplaySave = false;
 }

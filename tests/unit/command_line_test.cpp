@@ -41,6 +41,23 @@ TEST(CommandLine, EveryOptionIsRead) {
   EXPECT_TRUE(options.fullscreen);
 }
 
+// A replay plays in a window on its own: not headless, recorded, networked
+// or on a battle of the command line's.
+TEST(CommandLine, ReplayNamesARecordingToPlayInTheWindowAlone) {
+  PlatformOptions options;
+  std::string error;
+  ASSERT_EQ(Parse({"--replay", "r.txt", "--scale", "2"}, &options, &error), CommandLineResult::Run) << error;
+  EXPECT_EQ(options.replayPath, "r.txt");
+  EXPECT_TRUE(options.scriptPath.empty());
+  const std::vector<std::vector<const char*>> refused = {
+      {"--replay", "r.txt", "--headless"}, {"--replay", "r.txt", "--record", "x.txt"},
+      {"--replay", "r.txt", "--battle", "0"}, {"--replay", "r.txt", "--host"}, {"--replay"}};
+  for (const auto& args : refused) {
+    PlatformOptions other;
+    EXPECT_EQ(Parse(args, &other, &error), CommandLineResult::Error) << args.size();
+  }
+}
+
 TEST(CommandLine, BattleNamesTheMapToStartOn) {
   PlatformOptions options;
   GameOptions game;

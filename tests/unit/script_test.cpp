@@ -78,6 +78,13 @@ TEST(ScriptParser, BadLinesNameTheirLine) {
       {"seed 99999999999\n", "line 1:"},
       {"7\n", "line 1:"},
       {"0 shot\n", "line 1:"},
+      {"save 0\n", "line 1:"},         // half a byte
+      {"save 0g\n", "line 1:"},
+      {"save 0A\n", "line 1:"},        // hex as the recorder writes it: lower case
+      {"save 00 11\n", "line 1:"},
+      {"nosave 00\n", "line 1:"},
+      {"nosave\nsave 00\n", "line 2:"},  // one saved game a run
+      {"save " + std::string(2 * kScriptSaveMaxBytes + 2, '0') + "\n", "line 1:"},
       {std::string("0 tap START\0junk\n", 17), "line 1:"},
       {std::string("0 tap START\n0 tap \0\n", 20), "line 2:"},
       {std::string("0 tap START # \0\n", 16), "line 1:"},
@@ -135,6 +142,26 @@ TEST(ScriptParser, SettingsGiveTheElevenValues) {
     EXPECT_EQ(ParseScript(bad, kScreens, &other, &error), 0) << bad;
     EXPECT_FALSE(other.haveSettings);
   }
+}
+
+TEST(ScriptParser, SaveAndNosaveGiveTheRunsSavedGame) {
+  Script script;
+  std::string error;
+  ASSERT_EQ(ParseScript("save 00ff7a\n", kScreens, &script, &error), 1) << error;
+  EXPECT_TRUE(script.haveSave);
+  EXPECT_TRUE(script.saveExists);
+  EXPECT_EQ(script.save, (std::vector<uint8_t>{0x00, 0xff, 0x7a}));
+  Script none;
+  ASSERT_EQ(ParseScript("nosave\n", kScreens, &none, &error), 1) << error;
+  EXPECT_TRUE(none.haveSave);
+  EXPECT_FALSE(none.saveExists);
+  Script empty;
+  ASSERT_EQ(ParseScript("save\n", kScreens, &empty, &error), 1) << error;
+  EXPECT_TRUE(empty.haveSave && empty.saveExists);
+  EXPECT_TRUE(empty.save.empty());
+  Script silent;
+  ASSERT_EQ(ParseScript("seed 1\n", kScreens, &silent, &error), 1) << error;
+  EXPECT_FALSE(silent.haveSave);
 }
 
 TEST(ScriptParser, BareMsTakesTheFrameOfTheLineBefore) {

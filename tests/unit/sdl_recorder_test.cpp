@@ -2,6 +2,9 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "platform/headless/script.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,24 @@ TEST(SdlRecorder, TheStartingSettingsFollowTheSeed) {
   RecorderSettings(&recorder, settings);
   RecorderBeginFrame(&recorder);
   EXPECT_EQ(Body(recorder), "seed 7\nsettings 2 1 0 70 0 2 0 1 4 1 -3\n");
+}
+
+// What the recorder writes of a saved game, the script reads back byte for byte.
+TEST(SdlRecorder, TheStartingSaveIsALineTheScriptReadsBack) {
+  SdlRecorder recorder;
+  RecorderStart(&recorder);
+  std::vector<uint8_t> save(300);
+  for (size_t i = 0; i < save.size(); ++i) save[i] = static_cast<uint8_t>(i * 7);
+  RecorderSave(&recorder, save.data(), save.size());
+  Script script;
+  std::string error;
+  ASSERT_EQ(ParseScript(recorder.text, {}, &script, &error), 1) << error;
+  ASSERT_TRUE(script.haveSave && script.saveExists);
+  EXPECT_EQ(script.save, save);
+  SdlRecorder none;
+  RecorderStart(&none);
+  RecorderSave(&none, nullptr, 0);
+  EXPECT_EQ(Body(none), "nosave\n");
 }
 
 TEST(SdlRecorder, LaterPumpsOfAFrameGoToTheNextFrameAfterItsLength) {

@@ -259,6 +259,15 @@ bool HeadlessWriteScriptFile(const std::string& name, const void* bytes, size_t 
   return WriteInside("", name, bytes, size);
 }
 
+uint32_t HeadlessFrameLength() { return gHeadless.frameLength; }
+
+bool HeadlessScriptSave(bool* exists, std::vector<uint8_t>* bytes) {
+  if (!gHeadless.script.haveSave) return false;
+  *exists = gHeadless.script.saveExists;
+  *bytes = gHeadless.script.save;
+  return true;
+}
+
 bool HeadlessScriptSeed(uint32_t* seed) {
   if (!gHeadless.script.haveSeed) return false;
   *seed = gHeadless.script.seed;

@@ -70,6 +70,30 @@ struct Parser {
     return true;
   }
 
+  // Two hex digits a byte; the bytes go to the game's own loader, which
+  // judges them as it judges a file.
+  bool ParseSave(const std::vector<std::string>& words) {
+    if (result.haveSave) return Fail("the saved game is given twice");
+    if (words[0] == "nosave") {
+      if (words.size() != 1) return Fail("nosave takes nothing more");
+      result.haveSave = true;
+      return true;
+    }
+    if (words.size() > 2) return Fail("save takes one run of hex digits");
+    const std::string hex = words.size() == 2 ? words[1] : std::string();
+    if (hex.size() % 2 != 0 || hex.size() > 2 * kScriptSaveMaxBytes) return Fail("save: not whole bytes, or too many");
+    std::vector<uint8_t> bytes(hex.size() / 2);
+    for (size_t i = 0; i < hex.size(); ++i) {
+      const char c = hex[i];
+      const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+      if (digit < 0) return Fail("save: '" + Echo(std::string(1, c)) + "' is no lower-case hex digit");
+      bytes[i / 2] = static_cast<uint8_t>(bytes[i / 2] << 4 | digit);
+    }
+    result.haveSave = result.saveExists = true;
+    result.save = std::move(bytes);
+    return true;
+  }
+
   bool ParseMs(long frame, const std::vector<std::string>& words, size_t at) {
     long millis = 0;
     if (words.size() != at + 2) return Fail("ms takes one length in milliseconds");
@@ -132,6 +156,7 @@ struct Parser {
       return true;
     }
     if (words[0] == "settings") return ParseSettings(words);
+    if (words[0] == "save" || words[0] == "nosave") return ParseSave(words);
     if (words[0] == "ms") return ParseMs(lastFrame, words, 0);
     long frame = 0;
     if (!ParseNumber(words[0], kMaxFrame, &frame)) return Fail("expected a frame number, not '" + Echo(words[0]) + "'");
@@ -142,6 +167,18 @@ struct Parser {
   }
 };
 }  // namespace
+
+std::string ScriptSaveLine(bool exists, const uint8_t* bytes, size_t size) {
+  if (!exists) return "nosave\n";
+  static const char kDigits[] = "0123456789abcdef";
+  std::string line = size ? "save " : "save";
+  line.reserve(line.size() + 2 * size + 1);
+  for (size_t i = 0; i < size; ++i) {
+    line += kDigits[bytes[i] >> 4];
+    line += kDigits[bytes[i] & 15];
+  }
+  return line + "\n";
+}
 
 int ParseScript(const std::string& text, const std::vector<std::string>& screenNames, Script* script,
                 std::string* error) {

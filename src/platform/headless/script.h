@@ -9,6 +9,10 @@
 //   [<frame>] ms <n>                   from then on every frame lasts n ms
 //   seed <n>                           the random seed
 //   settings <11 numbers>              the game's settings for this run
+//   save [<hex>]                       the saved game the run starts with, as
+//                                      if it stood in the user folder (no
+//                                      digits: an empty file)
+//   nosave                             the run starts with no saved game
 //
 // '#' starts a comment. Frames never go backwards. A bare `ms` line takes
 // effect at the frame of the line before it (frame 0 at the top).
@@ -37,7 +41,13 @@ struct Script {
   uint32_t seed = 0;
   bool haveSettings = false;
   int32_t settings[kScriptSettingsCount] = {};  // the game's eleven settings, in their file's order
+  bool haveSave = false;       // a `save` or `nosave` line: the run's saved game is the script's
+  bool saveExists = false;     // `save`: `save` holds it; `nosave`: there is none
+  std::vector<uint8_t> save;
 };
+
+// The most bytes a `save` line may hold: more than any saved game takes.
+constexpr size_t kScriptSaveMaxBytes = 1u << 20;
 
 // Parses a whole script; `expect` may name only one of `screenNames`. On a
 // bad line returns 0 with `error` naming the line ("line 3: unknown key JUMP")

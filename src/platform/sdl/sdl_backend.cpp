@@ -76,6 +76,13 @@ struct SdlState {
   uint32_t lastFlush = 0;
   std::FILE* frameLog = nullptr;  // DRAVLENS_FRAME_LOG: every frame's real length
   int64_t lastFrameEnd = -1;      // nanoseconds, when the last frame wait returned
+  bool replay = false;            // --replay: the port's keys drive it, not the game's
+  bool paused = false;
+  bool step = false;              // paused: one frame is to run
+  bool left = false;              // the player closed the window or left the replay
+  int speed = 1;                  // how many times faster than recorded
+  uint32_t realMark = 0;          // the real tick count when the last replayed frame ended
+  std::string gameTitle = "Dravlens";  // the game's own title, without the replay's words
 };
 SdlState gSdl;
 
@@ -339,6 +346,61 @@ void WriteScreenshot() {
   }
 }
 
+// ---- replay --------------------------------------------------------------
+
+// X11 turns the title into the window's text properties through the C
+// library's character set; in the "C" locale the game runs in, anything past
+// ASCII (the arrows, the dots) would not convert and the title would not
+// change. The player's own character set is taken just for the call.
+void SetWindowTitle(const std::string& title) {
+  if (!gSdl.window) return;
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current ? current : "C";
+  std::setlocale(LC_CTYPE, "");
+  Sdl().SetWindowTitle(gSdl.window, title.c_str());
+  std::setlocale(LC_CTYPE, previous.c_str());
+}
+
+// A replay's title says so first, with its pause or speed, where a cut title
+// still shows it.
+void ShowTitle() {
+  if (!gSdl.replay) {
+    SetWindowTitle(gSdl.gameTitle);
+    return;
+  }
+  const std::string state = gSdl.paused ? " (paused)" : gSdl.speed > 1 ? " (" + std::to_string(gSdl.speed) + "x)" : "";
+  SetWindowTitle("Replay" + state + " - " + gSdl.gameTitle);
+}
+
+void DeliverQuit();
+
+// The replay's own keys (the game's keys do nothing in a replay).
+struct ReplayKey {
+  SDL_Keycode key;
+  int speed;    // 0: not a speed key
+  bool pause;   // toggles the pause
+  bool step;    // one frame while paused
+  bool leave;
+};
+const ReplayKey kReplayKeys[] = {
+    {SDLK_SPACE, 0, true, false, false},  {SDLK_RIGHT, 0, false, true, false},
+    {SDLK_PERIOD, 0, false, true, false}, {SDLK_1, 1, false, false, false},
+    {SDLK_4, 4, false, false, false},     {SDLK_6, 16, false, false, false},
+    {SDLK_ESCAPE, 0, false, false, true}, {SDLK_q, 0, false, false, true},
+};
+
+void OnReplayKey(SDL_Keycode key) {
+  for (const ReplayKey& k : kReplayKeys) {
+    if (k.key != key) continue;
+    if (k.speed) gSdl.speed = k.speed;
+    if (k.pause) gSdl.paused = !gSdl.paused;
+    if (k.step && gSdl.paused) gSdl.step = true;
+    if (k.leave && !gSdl.left) DeliverQuit();
+    ShowTitle();
+    return;
+  }
+}
+
 // ---- events --------------------------------------------------------------
 
 void Deliver(SdlKeyEvent change, GameKey key) {
@@ -351,6 +413,7 @@ void Deliver(SdlKeyEvent change, GameKey key) {
 }
 
 void DeliverQuit() {
+  gSdl.left = true;
   PlatformEvent event;
   event.type = PlatformEventType::Quit;
   PlatformQueueEvent(event);
@@ -358,6 +421,7 @@ void DeliverQuit() {
 }
 
 void OnKeyDown(const SDL_KeyboardEvent& key) {
+  if (gSdl.replay && !key.repeat) OnReplayKey(key.keysym.sym);
   SdlKeyMeaning meaning = SdlMeaningOfKey(key.keysym.sym, (key.keysym.mod & KMOD_ALT) != 0, gSdl.inputs);
   switch (meaning.role) {
     case SdlKeyRole::ToggleFullscreen:
@@ -367,6 +431,7 @@ void OnKeyDown(const SDL_KeyboardEvent& key) {
       if (!key.repeat) WriteScreenshot();
       break;
     case SdlKeyRole::Game:
+      if (gSdl.replay) break;
       Deliver(SdlPressInput(&gSdl.held, SdlKeyboardSource(key.keysym.scancode), meaning.key), meaning.key);
       break;
     case SdlKeyRole::None:
@@ -450,16 +515,24 @@ void OnRenderReset(bool texturesLost) {
   Redraw();
 }
 
+void HandlePadInput(const SDL_Event& event) {
+  if (event.type == SDL_CONTROLLERAXISMOTION) OnPadAxis(event.caxis); else OnPadButton(event.cbutton);
+}
+
 void HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: DeliverQuit(); break;
     case SDL_KEYDOWN: OnKeyDown(event.key); break;
-    case SDL_KEYUP: OnKeyUp(event.key); break;
+    case SDL_KEYUP:
+      if (!gSdl.replay) OnKeyUp(event.key);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      if (!gSdl.replay) HandlePadInput(event);
+      break;
     case SDL_CONTROLLERDEVICEADDED: OnPadAdded(event.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: OnPadRemoved(event.cdevice.which); break;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: OnPadButton(event.cbutton); break;
-    case SDL_CONTROLLERAXISMOTION: OnPadAxis(event.caxis); break;
     case SDL_WINDOWEVENT: OnWindowEvent(event.window); break;
     case SDL_RENDER_TARGETS_RESET: OnRenderReset(false); break;
     case SDL_RENDER_DEVICE_RESET: OnRenderReset(true); break;
@@ -478,6 +551,7 @@ int SdlInit(const PlatformOptions& options) {
   gSdl = SdlState{};
   gSdl.scale = options.scale;
   gSdl.fullscreen = options.fullscreen;
+  gSdl.replay = !options.replayPath.empty();
   SdlClockStart();
   if (!SdlLoad()) {
     SayNoDisplay("SDL 2 could not be opened");
@@ -527,6 +601,8 @@ int SdlOpenDisplay() {
   }
   Sdl().SetWindowMinimumSize(gSdl.window, kScreenWidth, kScreenHeight);
   Sdl().StopTextInput();  // keys only; no input method popping up
+  gSdl.gameTitle = PlatformTitle();
+  if (gSdl.replay) ShowTitle();
   SdlPresent(gSdl.picture.data());
   return 1;
 }
@@ -560,17 +636,9 @@ void SdlCloseDisplay() {
   gSdl.shown = false;
 }
 
-// X11 turns the title into the window's text properties through the C
-// library's character set; in the "C" locale the game runs in, anything past
-// ASCII (the arrows, the dots) would not convert and the title would not
-// change. The player's own character set is taken just for the call.
 void SdlSetTitle(const std::string& title) {
-  if (!gSdl.window) return;
-  const char* current = std::setlocale(LC_CTYPE, nullptr);
-  const std::string previous = current ? current : "C";
-  std::setlocale(LC_CTYPE, "");
-  Sdl().SetWindowTitle(gSdl.window, title.c_str());
-  std::setlocale(LC_CTYPE, previous.c_str());
+  gSdl.gameTitle = title;
+  ShowTitle();
 }
 
 // SDL copies the icon, so the surface goes as soon as it is handed over.
@@ -610,6 +678,30 @@ void SdlSleep(uint32_t millis) { Sdl().Delay(millis); }
 
 void SdlNoteSettings(const int32_t values[kScriptSettingsCount]) {
   if (gSdl.recordFile) RecorderSettings(&gSdl.recorder, values);
+}
+
+void SdlNoteSave(const uint8_t* bytes, size_t size) {
+  if (gSdl.recordFile) RecorderSave(&gSdl.recorder, bytes, size);
+}
+
+// Paused, the window still redraws and takes the port's keys; the game's
+// frame waits here until a step, the pause's end or leaving.
+void SdlReplayBeginFrame() {
+  while (gSdl.paused && !gSdl.step && !gSdl.left) {
+    SDL_Event event;
+    while (Sdl().PollEvent(&event)) HandleEvent(event);
+    Sdl().Delay(10);
+  }
+  if (gSdl.step) gSdl.realMark = SdlTicks();  // a step never hurries to catch up
+  gSdl.step = false;
+}
+
+void SdlReplayWaitFrame(uint32_t millis) {
+  // After a pause the replay goes on from now, not from before it.
+  if (SdlTicks() - gSdl.realMark > 1000) gSdl.realMark = SdlTicks();
+  SdlClockWaitFrame(gSdl.realMark, millis / static_cast<uint32_t>(gSdl.speed));
+  gSdl.realMark += millis / static_cast<uint32_t>(gSdl.speed);
+  LogFrameEnd(-1);
 }
 
 void SdlNoteSeed(uint32_t seed) {

@@ -45,6 +45,11 @@ void RecorderSettings(SdlRecorder* recorder, const int32_t values[kScriptSetting
   recorder->text += "\n";
 }
 
+void RecorderSave(SdlRecorder* recorder, const uint8_t* bytes, size_t size) {
+  if (recorder->finished) return;
+  recorder->text += ScriptSaveLine(bytes != nullptr, bytes, size);
+}
+
 void RecorderBeginFrame(SdlRecorder* recorder) {
   if (recorder->finished) return;
   CloseFrame(recorder);

@@ -4,6 +4,7 @@
 // text, which the backend writes out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,9 @@ void RecorderStart(SdlRecorder* recorder);
 void RecorderSeed(SdlRecorder* recorder, uint32_t seed);
 // The settings the game started with, as a `settings` line.
 void RecorderSettings(SdlRecorder* recorder, const int32_t values[kScriptSettingsCount]);
+// The saved game the session started with, as a `save` line of hex digits;
+// null: a `nosave` line.
+void RecorderSave(SdlRecorder* recorder, const uint8_t* bytes, size_t size);
 // The frame loop is about to run its next frame: the one ending gets its
 // `ms` line, then the events held for the new one follow.
 void RecorderBeginFrame(SdlRecorder* recorder);
