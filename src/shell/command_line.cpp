@@ -35,8 +35,8 @@ const char kUsage[] =
     "  --audio FILE     (headless) mix all sound into FILE as a WAV\n"
     "  --seed N         the random seed, instead of the tick count at start-up\n"
     "  --free-memory N  (headless) report N bytes of free memory to the start-up check\n"
-    "  --battle N       skip the splash and menus: build map N with the settings in force\n"
-    "                   and open the shop\n"
+    "  --battle N       skip the splash and menus: build map N (counted from 1, as the map\n"
+    "                   selection counts) with the settings in force and open the shop\n"
     "  --host [[ADDRESS:]PORT]  open a network game for one other player on UDP port PORT\n"
     "                   (default 46176) of every address, or of ADDRESS alone, and wait\n"
     "                   for them to join\n"
@@ -161,10 +161,12 @@ bool ReadFreeMemory(Reader& in, const Target& to) {
   to.options->freeMemory = number;
   return true;
 }
+// Maps are counted from 1, as the map selection's title counts them.
 bool ReadBattle(Reader& in, const Target& to) {
   unsigned long long number = 0;
   if (!in.Number(0x7FFFFFFF, &number)) return false;
-  to.game->battleMap = static_cast<int32_t>(number);
+  if (number == 0) return in.Fail("bad value for --battle: '0' (maps count from 1)");
+  to.game->battleMap = static_cast<int32_t>(number - 1);
   return true;
 }
 // --shot N FILE (or --shot=N FILE): the file is always the next argument.

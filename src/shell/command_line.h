@@ -13,7 +13,7 @@ enum class NetRole : int { None, Host, Join, Watch };
 constexpr uint16_t kDefaultNetPort = 46176;
 
 struct GameOptions {
-  int32_t battleMap = -1;  // --battle N: straight to the shop on map N; -1 through the menus
+  int32_t battleMap = -1;  // --battle N: straight to the shop on map N-1 (the library's index); -1 through the menus
   NetRole netRole = NetRole::None;  // --host [PORT], --join HOST[:PORT], --watch HOST[:PORT]
   std::string netHost;              // --join: the host's name or address; --host: the address to take (empty: all)
   uint16_t netPort = kDefaultNetPort;

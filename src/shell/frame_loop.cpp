@@ -27,7 +27,7 @@ void OpenShopOnMap(int32_t map) {
   const int32_t maps = CountLibraryMaps();
   ResetTeamsForNewGame();
   if (map >= maps || !BuildMapAndOpenShop(map)) {
-    std::fprintf(stderr, "dravlens: --battle %d: the library holds maps 0 ... %d\n", map, maps - 1);
+    std::fprintf(stderr, "dravlens: --battle %d: the library holds maps 1 ... %d\n", map + 1, maps);
     RequestQuit(2);
   }
 }

@@ -55,7 +55,8 @@ class BattleRun : public ::testing::Test {
  protected:
   // Runs the game on map `map` from the shop with the script, in the home
   // folder, where the script's reports land.
-  void Play(Script& script, int32_t map = 0, const char* seed = "3") {
+  // `map` as --battle takes it, counted from 1.
+  void Play(Script& script, int32_t map = 1, const char* seed = "3") {
     script.Line("quit");
     home.Write("play.txt", script.text.str());
     run = RunProcess({DRAVLENS_GAME, "--headless", "--home", home.path, "--seed", seed, "--battle",
@@ -80,6 +81,30 @@ int64_t Int(const JsonValue& v) { return v.integer; }
 void ShopAndStart(Script& s, int weapon) {
   s.Wait(2).Tap("DOWN", weapon + 2).Tap("RIGHT");
   s.Tap("B").Tap("B").Wait(2);  // Red's Done, Blue's Done
+}
+
+// The map the selection's title calls "map 6" (the sixth cell, five steps
+// right of the first) is the map --battle 6 builds; --battle 5 builds another.
+TEST_F(BattleRun, BattleTakesTheMapNumberTheMapSelectionShows) {
+  constexpr long kFirstMenuFrame = 260 + 23 + 20 + 19;
+  Script menus;
+  menus.frame = kFirstMenuFrame;
+  menus.Line("expect MainMenu").Tap("START").Line("expect Settings").Tap("B").Wait(2).Line("expect MapSelect");
+  menus.Tap("RIGHT", 5).Line("tap B").Wait(4).Line("expect Shop").Line("terrain shop.bin").Line("quit");
+  home.Write("menus.txt", menus.text.str());
+  run = RunProcess({DRAVLENS_GAME, "--headless", "--home", home.path, "--seed", "3", "--script", home.File("menus.txt")});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string chosen = home.Read("shop.bin");
+  ASSERT_FALSE(chosen.empty());
+  for (int32_t map : {6, 5}) {
+    TempFolder other;
+    other.Write("settings.dat", SettingsFile());
+    other.Write("play.txt", "1 expect Shop\n1 terrain shop.bin\n2 quit\n");
+    run = RunProcess({DRAVLENS_GAME, "--headless", "--home", other.path, "--seed", "3", "--battle", std::to_string(map),
+                      "--script", other.File("play.txt")});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(other.Read("shop.bin") == chosen, map == 6) << "--battle " << map;
+  }
 }
 
 TEST_F(BattleRun, TheStateAndTerrainLinesReportTheGame) {
@@ -393,7 +418,7 @@ TEST_F(BattleRun, BattlesAgainstTheComputerAtEachLevelEnd) {
     s.Line("state start.json");
     for (int shot = 0; shot < 60; ++shot) s.Hold("START", 25).Wait(60);
     s.Line("state end.json");
-    Play(s, 4);
+    Play(s, 5);
     const JsonValue start = State("start.json"), end = State("end.json");
     EXPECT_EQ(start["screen"].text, "Battle") << level;
     EXPECT_GT(Int(start["ammo"][1][14]), 0) << level;  // the computer's Nukes

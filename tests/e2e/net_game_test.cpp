@@ -75,7 +75,7 @@ class NetGame : public ::testing::Test {
   std::vector<std::string> HostArgs(const std::string& script, bool battle = true) {
     std::vector<std::string> args = {DRAVLENS_GAME, "--headless", "--home", hostHome.path, "--seed", "3",
                                      "--host", "127.0.0.1:" + std::to_string(port), "--script", hostHome.File(script)};
-    if (battle) args.insert(args.end(), {"--battle", "0"});
+    if (battle) args.insert(args.end(), {"--battle", "1"});
     return args;
   }
   // The guest joins the host's port, or another (a relay's) in front of it.
@@ -137,7 +137,7 @@ void NetGame::PlayWholeBattleAlone(Duel& d) {
   alone.Write("settings.dat", SettingsFile());
   alone.Write("all.txt", d.all.str());
   const ProcessResult one = RunProcess({DRAVLENS_GAME, "--headless", "--home", alone.path, "--seed", "3", "--battle",
-                                        "0", "--script", alone.File("all.txt")});
+                                        "1", "--script", alone.File("all.txt")});
   ASSERT_EQ(one.exitCode, 0) << one.output;
   EXPECT_EQ(Int(State(alone, "blueshop.json")["currentTeam"]), 1);
   EXPECT_EQ(Int(State(alone, "red1.json")["currentTeam"]), 0);
@@ -184,7 +184,7 @@ TEST_F(NetGame, HostAndGuestPlayAWholeBattleToTheSameEndAsOneProcess) {
   ASSERT_EQ(recording.substr(recording.size() - quit.size()), quit) << recording;  // it ends where the game did
   recording.insert(recording.size() - quit.size(), std::to_string(d.frame - 2) + " state end.json\n");
   replay.Write("game.txt", recording);
-  const ProcessResult again = RunProcess({DRAVLENS_GAME, "--headless", "--home", replay.path, "--battle", "0",
+  const ProcessResult again = RunProcess({DRAVLENS_GAME, "--headless", "--home", replay.path, "--battle", "1",
                                           "--script", replay.File("game.txt")});
   ASSERT_EQ(again.exitCode, 0) << again.output << guestHome.Read("game.txt");
   EXPECT_TRUE(replay.Read("end.json") == alone.Read("end.json")) << replay.Read("end.json");
@@ -348,7 +348,7 @@ TEST_F(NetGame, TheHostsSavedBattleIsResumedOnBothSides) {
   hostHome.Write("save.txt", "2 tap B\n6 tap B\n12 down START\n42 up START\n250 tap C\n254 tap DOWN\n258 tap DOWN\n"
                              "262 tap START\n270 quit\n");
   const ProcessResult saving = RunProcess({DRAVLENS_GAME, "--headless", "--home", hostHome.path, "--seed", "3",
-                                           "--battle", "0", "--script", hostHome.File("save.txt")});
+                                           "--battle", "1", "--script", hostHome.File("save.txt")});
   ASSERT_EQ(saving.exitCode, 0) << saving.output;
   ASSERT_EQ(hostHome.Read("savegame.dat").size(), 820304u);
   // The main menu with RESUME GAME shows at frame 348; Blue then fires.

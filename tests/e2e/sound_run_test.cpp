@@ -179,7 +179,7 @@ class PackedEffects : public ::testing::Test {
     ProcessResult pack = RunProcess(args);
     EXPECT_EQ(pack.exitCode, 0) << pack.output;
     ProcessResult run = RunProcess({DRAVLENS_GAME, "--headless", "--home", home.path, "--data", data.path,
-                                    "--audio", home.File("out.wav"), "--seed", "3", "--battle", "0", "--script",
+                                    "--audio", home.File("out.wav"), "--seed", "3", "--battle", "1", "--script",
                                     home.File("play.txt")});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     Recording recording = ReadRecording(home.Read("out.wav"));

@@ -65,7 +65,10 @@ TEST(CommandLine, BattleNamesTheMapToStartOn) {
   ASSERT_EQ(Parse({}, &options, &error, &game), CommandLineResult::Run);
   EXPECT_EQ(game.battleMap, -1);
   ASSERT_EQ(Parse({"--battle", "12"}, &options, &error, &game), CommandLineResult::Run) << error;
-  EXPECT_EQ(game.battleMap, 12);
+  EXPECT_EQ(game.battleMap, 11);  // counted from 1, as the map selection's title counts
+  ASSERT_EQ(Parse({"--battle", "1"}, &options, &error, &game), CommandLineResult::Run) << error;
+  EXPECT_EQ(game.battleMap, 0);
+  EXPECT_EQ(Parse({"--battle", "0"}, &options, &error, &game), CommandLineResult::Error);
   EXPECT_EQ(Parse({"--battle", "-1"}, &options, &error, &game), CommandLineResult::Error);
   EXPECT_EQ(Parse({"--battle"}, &options, &error, &game), CommandLineResult::Error);
 }
@@ -143,7 +146,7 @@ TEST(CommandLine, ValuesMayFollowAnEqualsSign) {
   EXPECT_EQ(options.seed, 7u);
   EXPECT_EQ(options.freeMemory, 5u);
   EXPECT_EQ(options.scale, 2);
-  EXPECT_EQ(game.battleMap, 3);
+  EXPECT_EQ(game.battleMap, 2);
   EXPECT_EQ(options.scriptPath, "");  // the last one wins, empty as given
   PlatformOptions window;
   ASSERT_EQ(Parse({"--record=r.txt"}, &window, &error), CommandLineResult::Run) << error;
