@@ -6,6 +6,7 @@
 #include "battle/battle_json.h"
 #include "battle/battle_state.h"
 #include "battle/blasts.h"
+#include "battle/computer_opponent.h"
 #include "battle/firing.h"
 #include "battle/lock_on_aim.h"
 #include "battle/projectile_flight.h"
@@ -157,8 +158,10 @@ std::string ParseShotOptions(const std::vector<std::string>& args, size_t first,
       {"--from", {{"K", &o->from, 0, 2 * kMaxTeamSize - 1}}},
       {"--heading", {{"H", &o->heading, 0, kAngleSteps - 1}}},
       {"--elevation", {{"E", &o->elevation, 0, kHighestElevation}}},
-      {"--power", {{"P", &o->power, 0, kFullCharge / kChargePerPower}}},
-      {"--charge", {{"C", &o->charge, 0, kFullCharge}}},
+      // Every power and charge the game fires: the computer's reach past a
+      // player's full charge, so its plans replay here.
+      {"--power", {{"P", &o->power, 0, kHighestPlannedPower}}},
+      {"--charge", {{"C", &o->charge, 0, kChargePerPower * kHighestPlannedPower}}},
       {"--pictures", {{"PICDIR", nullptr, 0, 0, &o->pictures}}},
   };
   const std::vector<Option> battle = BattleOptionTable(&o->battle, true);

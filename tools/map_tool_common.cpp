@@ -59,7 +59,7 @@ const char kUsage[] =
     "                                                placed from SEED (default 1): soldier K (default 0, below\n"
     "                                                2 S) fires weapon W (0 ... 14) at heading H (0 ... 255) and\n"
     "                                                elevation E (0 ... 50), default its own, with power P\n"
-    "                                                (0 ... 53, default 30) or charge C (0 ... 848); the IR\n"
+    "                                                (0 ... 59, default 30) or charge C (0 ... 944); the IR\n"
     "                                                Locker (13) locks on to the soldier its heading points at\n"
     "                                                and aims itself. No wind without --wind (ANGLE 0 ... 255,\n"
     "                                                STRENGTH 4 ... 18). Ticks until it is over and writes\n"

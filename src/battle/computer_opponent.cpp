@@ -142,6 +142,6 @@ SearchReport PlanComputerShot(int32_t level) {
     if (e.powerSpread) b.plannedPower += NextRandom() % e.powerSpread - e.powerShift;
   }
   if (b.plannedPower < 1) b.plannedPower = 1;
-  if (b.plannedPower > 59) b.plannedPower = 59;
+  if (b.plannedPower > kHighestPlannedPower) b.plannedPower = kHighestPlannedPower;
   return report;
 }

@@ -9,6 +9,9 @@
 constexpr int32_t kTrialElevations[] = {0, 18, 36};
 constexpr int32_t kTrialPowers[] = {5, 15, 25, 35, 45, 55};
 constexpr int32_t kNoScore = -9999;
+// The strongest shot the computer plans, past the full charge a player's
+// fire key reaches.
+constexpr int32_t kHighestPlannedPower = 59;
 
 // The trial mode: simulating set and the soldiers (and the projectile table)
 // backed up; each trial is undone by copying the soldiers back; the end

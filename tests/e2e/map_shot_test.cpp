@@ -476,8 +476,8 @@ TEST_F(MapShotTest, BadOptionsExitTwoAndAMissingMapOne) {
       {"shot", "3", "x", "--weapon", "0", "--from", "10", "--team-size", "5"},
       {"shot", "3", "x", "--weapon", "0", "--heading", "256"},
       {"shot", "3", "x", "--weapon", "0", "--elevation", "51"},
-      {"shot", "3", "x", "--weapon", "0", "--power", "54"},
-      {"shot", "3", "x", "--weapon", "0", "--charge", "849"},
+      {"shot", "3", "x", "--weapon", "0", "--power", "60"},  // past the computer's strongest
+      {"shot", "3", "x", "--weapon", "0", "--charge", "945"},
       {"shot", "3", "x", "--weapon", "0", "--power", "3", "--charge", "48"},
       {"shot", "3", "x", "--weapon", "0", "--wind", "0"},
       {"shot", "3", "x", "--weapon", "0", "--wind", "0", "3"},

@@ -287,6 +287,27 @@ TEST_F(MapThinkTest, LevelTwoWithAFixedSeedRepeatsItselfExactly) {
   EXPECT_NE(out.Read("a/before.json"), out.Read("c/before.json"));
 }
 
+// The hard plan here is stronger than a player's full charge; shot fires it
+// as planned and it leaves the strengths the plan scored (each living
+// soldier's health and 50, Blue's less Red's).
+TEST_F(MapThinkTest, APlanPastAFullChargeReplaysThroughShotToItsScore) {
+  ASSERT_EQ(Think("plan", {"--level", "2"}, 1).exitCode, 0);
+  const JsonValue plan = Json("plan/plan.json"), before = Json("plan/before.json");
+  ASSERT_GT(plan["power"].integer, kFullCharge / 16);
+  const ProcessResult shot =
+      Map({"shot", std::to_string(kMap), out.File("shot"), "--team-size", "1", "--seed", std::to_string(kSeed),
+           "--from", std::to_string(before["currentSoldier"].integer), "--weapon",
+           std::to_string(plan["weapon"].integer), "--heading", std::to_string(plan["heading"].integer),
+           "--elevation", std::to_string(plan["elevation"].integer), "--power", std::to_string(plan["power"].integer)});
+  ASSERT_EQ(shot.exitCode, 0) << shot.output;
+  const JsonValue after = Json("shot/after.json");
+  int64_t score = 0;
+  for (const JsonValue& s : after["soldiers"].items) {
+    if (s["alive"].integer) score += (s["team"].integer == Team::Blue ? 1 : -1) * (s["health"].integer + 50);
+  }
+  EXPECT_EQ(score, plan["score"].integer) << shot.output;
+}
+
 // The levels search alike and spoil the aim by at most their error.
 TEST_F(MapThinkTest, EachLevelSpoilsTheHardPlanByAtMostItsError) {
   struct Error {
