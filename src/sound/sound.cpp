@@ -91,6 +91,15 @@ bool StartMixer(PlatformAudioOutput output, const std::string& parameters) {
   return false;
 }
 
+// A desktop whose sound cannot be opened is told so, once a run: the game
+// goes on silently, and a player would otherwise look for a fault in it.
+void SayNoDevice() {
+  static bool said = false;
+  if (said) return;
+  said = true;
+  std::fprintf(stderr, "dravlens: no sound device could be opened; playing without sound\n");
+}
+
 void ReleaseMusic() {
   if (!Sound.music) return;
   Player_Free(Sound.music);
@@ -141,6 +150,7 @@ void InitSound() {
   std::string parameters = output == PlatformAudioOutput::WavFile ? "file=" + wavPath : "";
   Sound = SoundState{false, {}, nullptr, -1, false, 0, 0, 0};
   Sound.mixerRunning = StartMixer(output, parameters);
+  if (output == PlatformAudioOutput::Device && !Sound.mixerRunning) SayNoDevice();
   md_reverb = 0;
   md_pansep = 128;
   Sound.feedByClock = md_driver == &drv_nos || md_driver == &drv_wav;

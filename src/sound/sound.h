@@ -46,7 +46,8 @@ extern SoundState Sound;
 
 // Registers the output PlatformAudio() names and the MOD loader, starts the
 // mixer (for a device, the first of the platform's audio queue and OSS that
-// starts, each tried once; none: silence) and empties all slots.
+// starts, each tried once; none: silence, said once a run on stderr) and
+// empties all slots.
 void InitSound();
 // 1 if the slot is 0 ... 19 (the entry is loaded into it, or the slot stays
 // empty when it is missing or unreadable), else 0.

@@ -124,6 +124,36 @@ TEST_F(SoundRun, AWindowStartsOnAnySoundSetUpAndSaysNothing) {
     EXPECT_TRUE(own.Exists("settings.dat")) << driver;  // it ran to its normal end
   }
 }
+// A window that opens no sound device says so in one line, once; one whose
+// device opens, a muted one and a headless run (no device by design) say
+// nothing of it.
+TEST_F(SoundRun, AWindowWithoutASoundDeviceSaysSoOnce) {
+  struct Case {
+    const char* audio;  // SDL_AUDIODRIVER
+    std::vector<std::string> options;
+    size_t lines;
+  };
+  const Case cases[] = {
+      {"no-such-output", {}, 1},
+      {"disk", {}, 0},
+      {"no-such-output", {"--mute"}, 0},
+      {"no-such-output", {"--headless", "--frames", "200"}, 0},
+  };
+  const std::string line = "dravlens: no sound device could be opened; playing without sound\n";
+  for (const Case& c : cases) {
+    TempFolder own;
+    std::vector<std::string> args = {DRAVLENS_GAME, "--home", own.path};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const std::string prefix = std::string("env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=") + c.audio +
+                               " SDL_DISKAUDIOFILE=" + own.File("device.raw") + " timeout --preserve-status -s INT 3";
+    const ProcessResult run = RunProcess(args, prefix);
+    EXPECT_EQ(run.exitCode, 0) << c.audio << ": " << run.output;
+    size_t lines = 0;
+    for (size_t at = run.output.find(line); at != std::string::npos; at = run.output.find(line, at + 1)) ++lines;
+    EXPECT_EQ(lines, c.lines) << c.audio << " " << c.options.size() << ": " << run.output;
+    EXPECT_TRUE(own.Exists("settings.dat")) << c.audio;  // it ran to its normal end
+  }
+}
 // A window's own sound, SDL's disk writer standing in for a sound card: the
 // tune comes out byte for byte as a headless recording of the same start
 // holds it.
