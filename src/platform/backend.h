@@ -22,6 +22,9 @@ int SdlOpenDisplay();
 void SdlPresent(const uint16_t* pixels);
 void SdlCloseDisplay();
 void SdlSetTitle(const std::string& title);
+// A message box titled "Dravlens" with `message`, waiting for the player; 1
+// when one showed (0: SDL or the desktop could show none).
+int SdlShowMessage(const std::string& message);
 void SdlSetIcon(const uint16_t* pixels, int width, int height, uint16_t key);
 void SdlBeginFrame();
 void SdlPumpEvents();

@@ -167,6 +167,11 @@ void PlatformCloseDisplay() {
   if (!gHeadless) SdlCloseDisplay();
 }
 
+int PlatformTellUser(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  return gHeadless ? 0 : SdlShowMessage(message);
+}
+
 void PlatformSetTitle(const std::string& title) {
   if (title == gTitle) return;
   gTitle = title;

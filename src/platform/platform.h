@@ -82,6 +82,11 @@ bool PlatformHasOverlay();
 // The window's title (UTF-8). Set as often as wished: the window is told only
 // when it changes; headless runs just keep it. It starts as "Dravlens".
 void PlatformSetTitle(const std::string& title);
+// Tells the player `message` (one line, no newline) on stderr and, in a
+// window copy, in a message box too, for a player who started the game from
+// the desktop and sees no terminal; the box waits for them to close it. No
+// box where the desktop can show none. 1 when a box was shown.
+int PlatformTellUser(const std::string& message);
 // The title last set (what the window shows, or would show).
 const std::string& PlatformTitle();
 // The window's icon: an RGB565 picture, row-major from the top, `key` the

@@ -16,11 +16,12 @@ namespace {
 int RunGame(const PlatformOptions& options, const GameOptions& game) {
   if (int failure = PlatformInit(options)) return failure;
   // One copy a user folder: a second start leaves the first one alone, and
-  // fails, so a script or launcher that started it knows it did not run.
+  // fails, so a script or launcher that started it knows it did not run; one
+  // started from the desktop says so where its player looks.
   int lock = PlatformTakeInstanceLock();
   if (lock == 0) {
-    std::fprintf(stderr, "Dravlens is already running on the user folder %s; --home DIR runs another copy.\n",
-                 PlatformUserFolder().c_str());
+    PlatformTellUser("Dravlens is already running on the user folder " + PlatformUserFolder() +
+                     "; --home DIR runs another copy.");
     PlatformShutdown();
     return 1;
   }

@@ -88,4 +88,56 @@ TEST_F(UserFolder, AFifoWhereAFileShouldBeIsRefusedNotWaitedOn) {
   }
 }
 
+// This process stands for the running copy and holds the folder's lock; the
+// second copy opens a window, on the display the shell `prefix` gives it.
+ProcessResult SecondWindowCopy(const TempFolder& home, const std::string& script) {
+  const int lock = open(home.File("dravlens.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock < 0 || flock(lock, LOCK_EX | LOCK_NB) != 0) return ProcessResult{};
+  home.Write("second.sh", script);
+  ProcessResult run = RunProcess({"sh", home.File("second.sh"), DRAVLENS_GAME, home.path}, "timeout -s KILL 60");
+  close(lock);
+  return run;
+}
+
+// Started from a desktop (a virtual X display here), the second copy says it
+// in a message box as well as on stderr; closing the box ends it, exit 1.
+TEST_F(UserFolder, ASecondCopyOnADisplayShowsAMessageBoxAndExitsOne) {
+  const ProcessResult run = SecondWindowCopy(home, R"(game=$1 home=$2
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
+xvfb=$!
+for i in $(seq 100); do [ -s "$home/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n1 "$home/display")
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" --home "$home" >"$home/game.txt" 2>&1 &
+copy=$!
+box=
+for i in $(seq 100); do
+  box=$(xwininfo -root -tree | awk '/"Dravlens"/ { print $1; exit }')
+  [ -n "$box" ] || ! kill -0 $copy 2>/dev/null && break
+  sleep 0.1
+done
+echo "box: ${box:-none}"
+[ -n "$box" ] && xdotool key --window "$box" Return
+wait $copy
+echo "exit: $?"
+cat "$home/game.txt"
+kill $xvfb
+)");
+  ASSERT_NE(run.output.find("exit: "), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("box: none"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("exit: 1\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("already running"), std::string::npos) << run.output;
+}
+
+// A window copy where no box can show (SDL's stand-in video, no display):
+// it does not wait for one, says it on stderr and exits 1.
+TEST_F(UserFolder, ASecondCopyWithoutADisplayStillSaysItOnStderr) {
+  const ProcessResult run = SecondWindowCopy(home, R"(
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 20 "$1" --home "$2"
+echo "exit: $?"
+)");
+  EXPECT_NE(run.output.find("exit: 1\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Dravlens is already running on the user folder " + home.path), std::string::npos)
+      << run.output;
+}
+
 }  // namespace

@@ -641,6 +641,16 @@ void SdlSetTitle(const std::string& title) {
   ShowTitle();
 }
 
+int SdlShowMessage(const std::string& message) {
+  if (!SdlLoad()) return 0;
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current ? current : "C";
+  std::setlocale(LC_CTYPE, "");  // the user folder's name may be UTF-8
+  const bool shown = Sdl().ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Dravlens", message.c_str(), nullptr) == 0;
+  std::setlocale(LC_CTYPE, previous.c_str());
+  return shown ? 1 : 0;
+}
+
 // SDL copies the icon, so the surface goes as soon as it is handed over.
 void SdlSetIcon(const uint16_t* pixels, int width, int height, uint16_t key) {
   if (!gSdl.window) return;

@@ -19,8 +19,8 @@
   X(PauseAudioDevice) X(PollEvent) X(QueueAudio) X(Quit) X(QuitSubSystem) X(RenderClear)            \
   X(RenderCopy) X(RenderPresent) X(SetColorKey) X(SetHint) X(SetRenderDrawColor)                    \
   X(SetTextureScaleMode) X(SetWindowFullscreen) X(SetWindowIcon) X(SetWindowMinimumSize)            \
-  X(SetWindowTitle) X(StopTextInput) X(UnlockSurface) X(UpdateTexture) X(UpdateWindowSurface)       \
-  X(UpdateWindowSurfaceRects) X(WasInit)
+  X(SetWindowTitle) X(ShowSimpleMessageBox) X(StopTextInput) X(UnlockSurface) X(UpdateTexture)     \
+  X(UpdateWindowSurface) X(UpdateWindowSurfaceRects) X(WasInit)
 
 // The opened library's functions, each of SDL's own type.
 struct SdlLibrary {
