@@ -44,13 +44,13 @@ class Replay : public ::testing::Test {
  protected:
   void SetUp() override {
     own.Write("settings.dat", SettingsFile());
-    // A shot on map 0, then the pause menu's save.
+    // A shot on the first map, then the pause menu's save.
     own.Write("battle.txt",
               "4 tap B\n10 tap B\n40 down START\n70 up START\n300 tap C\n304 tap UP\n"
               "308 tap DOWN\n312 tap DOWN\n316 tap DOWN\n320 tap DOWN\n324 tap DOWN\n328 tap UP\n"
               "332 tap START\n340 quit\n");
     ProcessResult battle = RunProcess({DRAVLENS_GAME, "--headless", "--home", own.path, "--seed", "3", "--battle",
-                                       "0", "--script", own.File("battle.txt")});
+                                       "1", "--script", own.File("battle.txt")});
     ASSERT_EQ(battle.exitCode, 0) << battle.output;
     ASSERT_EQ(own.Read("savegame.dat").size(), 820304u);
   }
