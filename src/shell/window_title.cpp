@@ -66,8 +66,15 @@ const ShownName kShownNames[] = {
 // The keys a player knows best, in the order a hint prefers them.
 const char* const kFamiliarInputs[] = {"Up", "Down", "Left", "Right", "Return", "Tab", "Backspace", "Escape", "Space"};
 
-const ShownName* ShownNameOf(const std::string& input) {
-  for (const ShownName& n : kShownNames) {
+// The same in the game's small font, which draws ASCII only.
+const ShownName kPlainNames[] = {
+    {"Up", "^", true},       {"Down", "v", true},       {"Left", "<", true},
+    {"Right", ">", true},    {"Return", "Enter", false}, {"Keypad Enter", "Enter", false},
+    {"Escape", "Esc", false},
+};
+
+const ShownName* ShownNameOf(const std::string& input, bool plain) {
+  for (const ShownName& n : plain ? kPlainNames : kShownNames) {
     if (input == n.input) return &n;
   }
   return nullptr;
@@ -101,13 +108,13 @@ struct Label {
 
 // What stands in a hint's braces, "KEY" or "KEY|Preferred", as the player's bindings
 // name it.
-Label KeyLabel(const std::string& braced, const KeyBindings& bindings) {
+Label KeyLabel(const std::string& braced, const KeyBindings& bindings, bool plain) {
   const size_t bar = braced.find('|');
   GameKey key = GameKey::Up;
   if (!GameKeyFromName(braced.substr(0, bar).c_str(), &key)) return {braced, false};
   const std::string preferred = bar == std::string::npos ? std::string() : braced.substr(bar + 1);
   const std::string input = ChosenInput(bindings.names[static_cast<int>(key)], preferred);
-  const ShownName* shown = ShownNameOf(input);
+  const ShownName* shown = ShownNameOf(input, plain);
   return shown ? Label{shown->shown, shown->arrow} : Label{input, false};
 }
 
@@ -121,13 +128,15 @@ std::string Joined(const std::vector<Label>& labels) {
   return text;
 }
 
-std::string Hint(const char* keys, const KeyBindings& bindings) {
+}  // namespace
+
+std::string KeyHintText(const char* keys, const KeyBindings& bindings, bool plain) {
   std::string text;
   std::vector<Label> run;
   for (const char* p = keys; *p;) {
     const char* close = *p == '{' ? std::strchr(p, '}') : nullptr;
     if (close) {
-      run.push_back(KeyLabel(std::string(p + 1, close), bindings));
+      run.push_back(KeyLabel(std::string(p + 1, close), bindings, plain));
       p = close + 1;
       continue;
     }
@@ -137,6 +146,9 @@ std::string Hint(const char* keys, const KeyBindings& bindings) {
   }
   return text + Joined(run);
 }
+
+namespace {
+std::string Hint(const char* keys, const KeyBindings& bindings) { return KeyHintText(keys, bindings, false); }
 
 std::string Titled(const std::string& name, const char* keys, const KeyBindings& bindings) {
   return kGame + std::string(kDash) + name + ": " + Hint(keys, bindings);

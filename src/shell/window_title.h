@@ -15,5 +15,9 @@
 std::string WindowTitleFor(int32_t screen, const KeyBindings& bindings);
 // The same with the bindings in use (keys.conf's in the window).
 std::string WindowTitleFor(int32_t screen);
+// `keys` with each game key in braces ("{UP}{DOWN} choose", "{START|Space}"
+// preferring Space) named as `bindings` bind it; `plain` names arrows in
+// ASCII ("^v", "<>") for the game's small font, else as arrows.
+std::string KeyHintText(const char* keys, const KeyBindings& bindings, bool plain);
 // Gives the window the title of ScreenId; once a frame, after the screen ran.
 void UpdateWindowTitle();

@@ -1,0 +1,22 @@
+// The status line the window shows in a strip of its own under the game's
+// picture: this screen's keys as keys.conf binds them, and the one thing the
+// picture leaves unsaid (whose turn or shop it is when two people play, a
+// lock-on weapon with no soldier ahead, the battle's end and the key that
+// leaves it). Drawn in the game's small font; the picture stays the game's.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/key_config.h"
+
+// How many times the small font is magnified in the strip at window scale
+// `scale` (1 ... 8): the strip is the picture's width, 176 * scale pixels.
+int StatusFontScale(int scale);
+// The characters one line holds at window scale `scale`.
+int StatusLineColumns(int scale);
+
+// The status line for screen `screen` as the game stands now, ASCII, at most
+// `columns` characters: the longest wording that fits, else its first items,
+// whole. Empty for screens that take no keys.
+std::string StatusLineText(int32_t screen, const KeyBindings& bindings, int columns);

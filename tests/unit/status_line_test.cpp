@@ -1,0 +1,107 @@
+// The status line under the picture: each screen's and tab's text, what it
+// says beside the keys, that it fits the strip at every window scale, and
+// that it names the keys as keys.conf binds them.
+#include "shell/status_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "battle/battle_state.h"
+#include "battle/weapon_catalogue.h"
+#include "core/screen_id.h"
+#include "core/settings.h"
+#include "platform/key_config.h"
+
+namespace {
+constexpr int kWide = 200;  // more than any line needs
+
+// The lock-on weapon's kind comes from the catalogue.
+class StatusLine : public ::testing::Test {
+ protected:
+  void SetUp() override { BuildWeaponCatalogue(); }
+  void TearDown() override { ReleaseWeaponCatalogue(); }
+};
+
+struct Game {
+  int32_t opponent = 1;
+  int32_t team = Team::Red;
+  BattlePhase phase = BattlePhase::WeaponTab;
+  int32_t paused = 0;
+  BattleOutcome outcome = BattleOutcome::Playing;
+  bool lockOn = false;
+};
+
+void Set(const Game& g) {
+  GameSettings.opponent = g.opponent;
+  BattleState.currentTeam = g.team;
+  BattleState.phase = g.phase;
+  BattleState.paused = g.paused;
+  BattleState.outcome = g.outcome;
+  BattleState.currentWeapon = g.lockOn ? Weapon::IrLocker : Weapon::Rocket;
+  BattleState.lockedSoldier = -1;
+}
+
+std::string NoProblem(const std::string&) { return std::string(); }
+
+struct Case {
+  int32_t screen;
+  Game game;
+  int columns;
+  std::string line;
+};
+const Case kCases[] = {
+    {Screen::Splash, {}, kWide, ""},
+    {Screen::MainMenu, {}, kWide, "^v choose  Enter select"},
+    {Screen::Settings, {}, kWide, "^v choose  <>/Enter change  Tab done  Backspace back"},
+    {Screen::Settings, {}, 29, "^v <> change  Tab done"},
+    {Screen::Shop, {}, kWide, "^v choose  >/Enter buy  < sell  Tab done  Backspace back"},
+    {Screen::Shop, {.opponent = 0, .team = Team::Blue}, kWide,
+     "Blue's shop  ^v choose  >/Enter buy  < sell  Tab done  Backspace back"},
+    {Screen::Shop, {.opponent = 0}, 29, "Red's shop  > buy  < sell"},
+    {Screen::About, {}, 29, "Enter back"},
+    {Screen::Battle, {.phase = BattlePhase::FireTab}, 29, "hold Space fire  <>^v aim"},
+    {Screen::Battle, {.opponent = 0, .team = Team::Blue, .phase = BattlePhase::FireTab}, 29,
+     "Blue's turn  hold Space fire"},
+    {Screen::Battle, {.phase = BattlePhase::FireTab, .lockOn = true}, kWide,
+     "face a soldier to lock on  hold Space to fire  <> turn  ^v raise/lower  Tab next tab  Backspace previous tab  "
+     "Esc pause"},
+    {Screen::Battle, {.phase = BattlePhase::LookTab}, kWide, "Tab next tab  Backspace previous tab  Esc pause"},
+    {Screen::Battle, {.team = Team::Blue, .phase = BattlePhase::FireTab}, 29, "Computer's turn  Esc pause"},
+    {Screen::Battle, {.phase = BattlePhase::WalkTab, .paused = 1}, 29, "Paused  ^v choose  Enter pick"},
+    {Screen::Battle, {.team = Team::Blue, .outcome = BattleOutcome::Victory}, 29, "Blue wins  Enter leaves"},
+    {Screen::Battle, {.outcome = BattleOutcome::Draw}, kWide, "A draw  Enter leaves the battle"},
+};
+
+TEST_F(StatusLine, EachScreenAndTabSaysItsKeysAndWhatThePictureDoesNot) {
+  for (const Case& c : kCases) {
+    Set(c.game);
+    EXPECT_EQ(StatusLineText(c.screen, DefaultKeyBindings(), c.columns), c.line) << c.line;
+  }
+}
+
+TEST_F(StatusLine, FitsTheStripAtEveryScale) {
+  EXPECT_EQ(StatusLineColumns(1), 29);
+  EXPECT_EQ(StatusLineColumns(2), 58);
+  EXPECT_EQ(StatusLineColumns(3), 44);
+  for (int scale = 1; scale <= 8; ++scale) {
+    const int columns = StatusLineColumns(scale);
+    ASSERT_GE(columns, 29) << scale;
+    for (const Case& c : kCases) {
+      Set(c.game);
+      const std::string line = StatusLineText(c.screen, DefaultKeyBindings(), columns);
+      EXPECT_LE(static_cast<int>(line.size()), columns) << scale << ": " << line;
+    }
+  }
+}
+
+TEST_F(StatusLine, NamesTheKeysAsKeysConfBindsThem) {
+  std::vector<KeyConfigProblem> problems;
+  const KeyBindings bindings = ParseKeyConfig("START = F5\nB = Q\nLEFT = J\nRIGHT = L\n", NoProblem, &problems);
+  ASSERT_TRUE(problems.empty());
+  Set({.phase = BattlePhase::FireTab});
+  EXPECT_EQ(StatusLineText(Screen::Battle, bindings, kWide).substr(0, 27), "hold F5 to fire  J/L turn  ");
+  Set({});
+  EXPECT_EQ(StatusLineText(Screen::Shop, bindings, 29), "L buy  J sell  Q done");
+}
+}  // namespace
