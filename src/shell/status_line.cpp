@@ -1,17 +1,22 @@
 #include "shell/status_line.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "battle/battle_state.h"
 #include "battle/weapon_catalogue.h"
 #include "core/screen_id.h"
 #include "core/settings.h"
+#include "resources/font.h"
 #include "shell/window_title.h"
 
 namespace {
 constexpr int kPictureWidth = 176;
 constexpr int kSmallAdvance = 6;
-const char kGap[] = "  ";  // between the line's items
+constexpr int kGlyphSpill = 2;  // a glyph's strokes and edge reach 2 pixels past its advance
+constexpr int kChunkColumns = (kPictureWidth - kGlyphSpill) / kSmallAdvance;  // 29: what one picture row holds
+constexpr uint16_t kStatusColour = 0xC618;                                    // light grey
+const char kGap[] = "  ";                                                     // between the line's items
 
 // Each screen's keys, most needed first, in KeyHintText's braces: the long
 // wording where the line is wide, the short one where it is not.
@@ -29,7 +34,8 @@ const ScreenKeys kScreenKeys[] = {
      {"{UP}{DOWN} choose  {LEFT}{RIGHT}/{START} change  {B} done  {A} back",
       "{UP}{DOWN} {LEFT}{RIGHT} change  {B} done  {A} back"}},
     {Screen::MapSelect,
-     {"{LEFT}{RIGHT}{UP}{DOWN} choose  {START}/{B} play  {A} back", "{START} play  {A} back  {LEFT}{RIGHT}{UP}{DOWN} map"}},
+     {"{LEFT}{RIGHT}{UP}{DOWN} choose  {START}/{B} play  {A} back",
+      "{START} play  {A} back  {LEFT}{RIGHT}{UP}{DOWN} map"}},
     {Screen::Shop,
      {"{UP}{DOWN} choose  {RIGHT}/{START} buy  {LEFT} sell  {B} done  {A} back",
       "{RIGHT} buy  {LEFT} sell  {B} done  {A} back"}},
@@ -42,16 +48,20 @@ struct PhaseKeys {
 };
 const PhaseKeys kPhaseKeys[] = {
     {BattlePhase::WeaponTab,
-     {"{LEFT}{RIGHT} weapon  {START} weapon list  {B} next tab  {C} pause", "{LEFT}{RIGHT} weapon  {B} next tab  {C} pause"}},
+     {"{LEFT}{RIGHT} weapon  {START} weapon list  {B} next tab  {C} pause",
+      "{LEFT}{RIGHT} weapon  {B} next tab  {C} pause"}},
     {BattlePhase::FireTab,
-     {"hold {START|Space} to fire  {LEFT}{RIGHT} turn  {UP}{DOWN} raise/lower  {B} next tab  {A} previous tab  {C} pause",
+     {"hold {START|Space} to fire  {LEFT}{RIGHT} turn  {UP}{DOWN} raise/lower  "
+      "{B} next tab  {A} previous tab  {C} pause",
       "hold {START|Space} fire  {LEFT}{RIGHT}{UP}{DOWN} aim  {B} tab"}},
     {BattlePhase::WalkTab,
-     {"{UP}{DOWN} walk  {LEFT}{RIGHT} turn  {B} next tab  {A} previous tab  {C} pause",
+     {"{UP}{DOWN} walk  {LEFT}{RIGHT} turn  {B} next tab  {A} previous tab  "
+      "{C} pause",
       "{UP}{DOWN} walk  {LEFT}{RIGHT} turn  {B} tab"}},
     {BattlePhase::LookTab, {"{B} next tab  {A} previous tab  {C} pause", "{B} next tab  {A} back  {C} pause"}},
     {BattlePhase::OptionsTab,
-     {"{LEFT}{RIGHT} detail  {START} follow shots on/off  {A} previous tab  {C} pause",
+     {"{LEFT}{RIGHT} detail  {START} follow shots on/off  {A} previous tab  "
+      "{C} pause",
       "{LEFT}{RIGHT} detail  {START} follow shots"}},
     {BattlePhase::WeaponPanel, {"{UP}{DOWN} choose  {START}/{B} take  {C} pause", "{UP}{DOWN} choose  {START} take"}},
 };
@@ -136,8 +146,35 @@ std::string StatusLineText(int32_t screen, const KeyBindings& bindings, int colu
   for (const ScreenKeys& s : kScreenKeys) {
     if (s.screen != screen) continue;
     std::vector<std::string> facts;
-    if (screen == Screen::Shop && TwoPeople()) facts.push_back(std::string(kTeamNames[TeamOf(BattleState.currentTeam)]) + "'s shop");
+    if (screen == Screen::Shop && TwoPeople())
+      facts.push_back(std::string(kTeamNames[TeamOf(BattleState.currentTeam)]) + "'s shop");
     return Fitted(facts, s.keys, bindings, columns);
   }
-  return std::string();  // the splash, the fades and the menu's intro take no keys
+  return std::string();  // the splash, the fades and the menu's intro take no
+                         // keys
+}
+
+int StatusStripWidth(int columns) { return (columns < 0 ? 0 : columns) * kSmallAdvance + kGlyphSpill; }
+
+// The small font draws into 176-pixel rows: the line goes in 29-character
+// pieces, each laid beside the one before, where its first two columns
+// share the pixels the previous piece's last glyph spilled into.
+std::vector<uint16_t> StatusStripPicture(const std::string& text, int columns) {
+  const int width = StatusStripWidth(columns);
+  std::vector<uint16_t> strip(static_cast<size_t>(width) * kStatusStripRows, 0);
+  const std::string shown = text.substr(0, static_cast<size_t>(columns < 0 ? 0 : columns));
+  std::vector<uint16_t> piece(static_cast<size_t>(kPictureWidth) * kStatusStripRows);
+  for (size_t at = 0; at < shown.size(); at += kChunkColumns) {
+    std::fill(piece.begin(), piece.end(), 0);
+    DrawSmallText(shown.substr(at, kChunkColumns).c_str(), 0, 0, kStatusColour, piece.data(), kStatusStripRows);
+    const int left = static_cast<int>(at) * kSmallAdvance;
+    for (int y = 0; y < kStatusStripRows; ++y) {
+      for (int x = 0; x < kPictureWidth && left + x < width; ++x) {
+        const uint16_t p = piece[static_cast<size_t>(y) * kPictureWidth + x];
+        uint16_t& out = strip[static_cast<size_t>(y) * width + left + x];
+        if (p != 0 || x >= kGlyphSpill) out = p;
+      }
+    }
+  }
+  return strip;
 }

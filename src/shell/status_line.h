@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/key_config.h"
 
@@ -20,3 +21,14 @@ int StatusLineColumns(int scale);
 // `columns` characters: the longest wording that fits, else its first items,
 // whole. Empty for screens that take no keys.
 std::string StatusLineText(int32_t screen, const KeyBindings& bindings, int columns);
+
+// The strip's rows in the small font's pixels: one line.
+constexpr int kStatusStripRows = 16;
+// The width, in the small font's pixels, of a strip `columns` characters wide
+// (the last glyph's black edge included).
+int StatusStripWidth(int columns);
+// `text` drawn in the small font on black, as DrawSmallText draws it, into a
+// StatusStripWidth(columns) x kStatusStripRows RGB565 strip, row-major; text
+// past `columns` characters is left out. The window magnifies it
+// StatusFontScale times under the picture.
+std::vector<uint16_t> StatusStripPicture(const std::string& text, int columns);

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "battle/battle_state.h"
 #include "battle/weapon_catalogue.h"
 #include "core/screen_id.h"
 #include "core/settings.h"
 #include "platform/key_config.h"
+#include "resources/font.h"
 
 namespace {
 constexpr int kWide = 200;  // more than any line needs
@@ -56,15 +59,22 @@ const Case kCases[] = {
     {Screen::Settings, {}, kWide, "^v choose  <>/Enter change  Tab done  Backspace back"},
     {Screen::Settings, {}, 29, "^v <> change  Tab done"},
     {Screen::Shop, {}, kWide, "^v choose  >/Enter buy  < sell  Tab done  Backspace back"},
-    {Screen::Shop, {.opponent = 0, .team = Team::Blue}, kWide,
+    {Screen::Shop,
+     {.opponent = 0, .team = Team::Blue},
+     kWide,
      "Blue's shop  ^v choose  >/Enter buy  < sell  Tab done  Backspace back"},
     {Screen::Shop, {.opponent = 0}, 29, "Red's shop  > buy  < sell"},
     {Screen::About, {}, 29, "Enter back"},
     {Screen::Battle, {.phase = BattlePhase::FireTab}, 29, "hold Space fire  <>^v aim"},
-    {Screen::Battle, {.opponent = 0, .team = Team::Blue, .phase = BattlePhase::FireTab}, 29,
+    {Screen::Battle,
+     {.opponent = 0, .team = Team::Blue, .phase = BattlePhase::FireTab},
+     29,
      "Blue's turn  hold Space fire"},
-    {Screen::Battle, {.phase = BattlePhase::FireTab, .lockOn = true}, kWide,
-     "face a soldier to lock on  hold Space to fire  <> turn  ^v raise/lower  Tab next tab  Backspace previous tab  "
+    {Screen::Battle,
+     {.phase = BattlePhase::FireTab, .lockOn = true},
+     kWide,
+     "face a soldier to lock on  hold Space to fire  <> turn  ^v raise/lower  "
+     "Tab next tab  Backspace previous tab  "
      "Esc pause"},
     {Screen::Battle, {.phase = BattlePhase::LookTab}, kWide, "Tab next tab  Backspace previous tab  Esc pause"},
     {Screen::Battle, {.team = Team::Blue, .phase = BattlePhase::FireTab}, 29, "Computer's turn  Esc pause"},
@@ -103,5 +113,47 @@ TEST_F(StatusLine, NamesTheKeysAsKeysConfBindsThem) {
   EXPECT_EQ(StatusLineText(Screen::Battle, bindings, kWide).substr(0, 27), "hold F5 to fire  J/L turn  ");
   Set({});
   EXPECT_EQ(StatusLineText(Screen::Shop, bindings, 29), "L buy  J sell  Q done");
+}
+
+// A line wider than the picture reads as the small font draws it: each
+// stretch of it the same pixels DrawSmallText gives in a picture row.
+TEST_F(StatusLine, TheStripIsTheSmallFontsPixels) {
+  struct KeptFont {
+    uint8_t bytes[kSmallFontBytes];
+    KeptFont() { std::copy(SmallFont, SmallFont + kSmallFontBytes, bytes); }
+    ~KeptFont() { std::copy(bytes, bytes + kSmallFontBytes, SmallFont); }
+  } kept;
+  const uint8_t rows[] = {0xFF, 0x81, 0x5A, 0x3C};
+  for (int c = 0; c < 256; ++c) {
+    for (int r = 0; r < kSmallGlyphRows; ++r) SmallFont[c * kSmallGlyphRows + r] = rows[(c + r) % 4];
+  }
+  std::fill(SmallFont + ' ' * kSmallGlyphRows, SmallFont + (' ' + 1) * kSmallGlyphRows, 0);
+  // Past 44 characters is left out; the space after the first 29 leaves the
+  // last glyph's spill showing at the seam.
+  const std::string line = "Blue's turn  hold Space fires " + std::string(20, 'e');
+  const int columns = 44;
+  const std::vector<uint16_t> strip = StatusStripPicture(line, columns);
+  const int width = StatusStripWidth(columns);
+  ASSERT_EQ(width, 266);
+  ASSERT_EQ(strip.size(), static_cast<size_t>(width) * 16);
+  std::vector<uint16_t> first(176 * 16, 0), second(176 * 16, 0);
+  DrawSmallText(line.substr(0, 29).c_str(), 0, 0, 0xC618, first.data(), 16);
+  DrawSmallText(line.substr(29, columns - 29).c_str(), 0, 0, 0xC618, second.data(), 16);
+  int inked = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint16_t got = strip[static_cast<size_t>(y) * width + x];
+      if (got != 0) ++inked;
+      if (x < 174) {
+        EXPECT_EQ(got, first[y * 176 + x]) << x << "," << y;
+      } else if (x >= 176) {
+        EXPECT_EQ(got, second[y * 176 + x - 174]) << x << "," << y;
+      } else {  // the seam: the second piece's ink over the first's spill
+        const uint16_t ink = second[y * 176 + x - 174];
+        EXPECT_EQ(got, ink != 0 ? ink : first[y * 176 + x]) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(inked, 0);
 }
 }  // namespace
