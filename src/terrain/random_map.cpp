@@ -3,11 +3,8 @@
 #include <cstring>
 
 #include "terrain/build_landscape.h"
-#include "terrain/landscape_images.h"
 #include "terrain/map_preview.h"
 #include "terrain/minimap.h"
-#include "terrain/rgb565.h"
-#include "terrain/terrain_maps.h"
 
 namespace {
 
