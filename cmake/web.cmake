@@ -51,6 +51,7 @@ if(DRAVLENS_GRAPH_DIR)
 endif()
 
 if(DRAVLENS_TESTS)
+  enable_testing()
   add_subdirectory(tests/node)
 endif()
 
