@@ -1,5 +1,6 @@
-// What the platform's front (platform.cpp) asks of the two backends, and the
-// event queue they both fill. Only src/platform/ includes this.
+// What the platform's front (platform.cpp) asks of the backends, and the
+// event queue they fill. A build has one window backend: the desktop's (SDL)
+// or, in the browser build, the page's, with the same calls. Only src/platform/ includes this.
 #pragma once
 
 #include "platform/platform.h"
@@ -49,6 +50,35 @@ uint32_t SdlQueuedAudio();
 void SdlQueueAudio(const void* bytes, uint32_t count);
 void SdlClearAudioQueue();
 void SdlCloseAudioQueue();
+
+// Browser backend (web/), in the browser build instead of the desktop's:
+// the same calls as the Sdl ones above.
+int WebInit(const PlatformOptions& options);
+void WebShutdown();
+int WebOpenDisplay();
+void WebPresent(const uint16_t* pixels);
+void WebCloseDisplay();
+void WebSetTitle(const std::string& title);
+int WebShowMessage(const std::string& message);
+void WebSetIcon(const uint16_t* pixels, int width, int height, uint16_t key);
+void WebBeginFrame();
+void WebPumpEvents();
+uint32_t WebTicks();
+void WebWaitFrame(uint32_t mark, uint32_t minMillis);
+void WebSleep(uint32_t millis);
+void WebNoteSeed(uint32_t seed);
+void WebNoteSettings(const int32_t values[kScriptSettingsCount]);
+void WebNoteSave(const uint8_t* bytes, size_t size);
+void WebReplayBeginFrame();
+void WebReplayWaitFrame(uint32_t millis);
+int WebOpenAudioQueue(int rate, int channels, int bits);
+void WebPlayAudioQueue(bool play);
+uint32_t WebQueuedAudio();
+void WebQueueAudio(const void* bytes, uint32_t count);
+void WebClearAudioQueue();
+void WebCloseAudioQueue();
+// The user folder's file was replaced: the page keeps the folder.
+void WebUserFileReplaced();
 
 // Headless backend (headless/).
 int HeadlessInit(const PlatformOptions& options);

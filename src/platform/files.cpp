@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
+#ifdef DRAVLENS_WEB
+#include "platform/backend.h"
+#endif
 
 struct PlatformFile {
   int fd = -1;
@@ -85,7 +88,15 @@ PlatformFile* CreateBeside(const char* path, bool durable) {
 }
 }  // namespace
 
-PlatformFile* PlatformCreateReplacing(const char* path) { return CreateBeside(path, true); }
+#ifdef DRAVLENS_WEB
+// emscripten's fsync syncs a whole IndexedDB mount (under node it finds no
+// mount and fails): the page's sync after the rename keeps the file instead.
+constexpr bool kSyncBeforeRename = false;
+#else
+constexpr bool kSyncBeforeRename = true;
+#endif
+
+PlatformFile* PlatformCreateReplacing(const char* path) { return CreateBeside(path, kSyncBeforeRename); }
 
 // Renaming over the old copy instead would make the file system write the
 // new one out at once (ext4 does for every rename over a file), several
@@ -145,6 +156,9 @@ int PlatformClose(PlatformFile* file) {
     if (close(file->fd) != 0) ok = 0;
     if (ok && rename(file->tempPath.c_str(), file->finalPath.c_str()) != 0) ok = 0;
     if (!ok) unlink(file->tempPath.c_str());
+#ifdef DRAVLENS_WEB
+    if (ok) WebUserFileReplaced();  // settings and saves outlive the page
+#endif
   } else {
     if (close(file->fd) != 0 || (file->scratch && file->failed)) ok = 0;
     if (!ok && file->scratch) unlink(file->finalPath.c_str());

@@ -1,5 +1,5 @@
-// The platform's front: forwards to the backend chosen at start and keeps the
-// event queue both backends fill.
+// The platform's front: forwards to the backend chosen at start (the window's
+// or the headless one) and keeps the event queue both fill.
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -8,6 +8,13 @@
 #include <deque>
 
 #include "platform/backend.h"
+
+// The window's backend: SDL on the desktop, the page in the browser build.
+#ifdef DRAVLENS_WEB
+#define WINDOW(call) Web##call
+#else
+#define WINDOW(call) Sdl##call
+#endif
 
 namespace {
 PlatformOptions gOptions;
@@ -91,12 +98,12 @@ int PlatformInit(const PlatformOptions& options) {
   gGamePicture.clear();
   PlatformSetUserFileAlias(nullptr, nullptr);
   ResetKeyBindingsInUse();
-  int result = gHeadless ? HeadlessInit(options) : SdlInit(options);
+  int result = gHeadless ? HeadlessInit(options) : WINDOW(Init)(options);
   if (result == 0 && gReplay) {
     PlatformOptions script = options;
     script.scriptPath = options.replayPath;
     result = HeadlessInit(script);
-    if (result != 0) SdlShutdown();
+    if (result != 0) WINDOW(Shutdown)();
   }
   gStarted = result == 0;
   return result;
@@ -119,7 +126,7 @@ bool PlatformWriteScriptFile(const std::string& name, const void* bytes, size_t 
 void PlatformShutdown() {
   if (!gStarted) return;
   if (Scripted()) HeadlessShutdown();
-  if (!gHeadless) SdlShutdown();
+  if (!gHeadless) WINDOW(Shutdown)();
   gStarted = false;
   gEvents.clear();
 }
@@ -128,11 +135,11 @@ bool PlatformIsHeadless() { return gHeadless; }
 
 bool PlatformIsReplay() { return gReplay; }
 
-int PlatformOpenDisplay() { return gHeadless ? 1 : SdlOpenDisplay(); }
+int PlatformOpenDisplay() { return gHeadless ? 1 : WINDOW(OpenDisplay)(); }
 
 void PlatformPresent(const uint16_t* pixels) {
   if (gHeadless || !pixels) {
-    if (gHeadless) HeadlessPresent(pixels); else SdlPresent(pixels);
+    if (gHeadless) HeadlessPresent(pixels); else WINDOW(Present)(pixels);
     return;
   }
   if (gReplay) HeadlessPresent(pixels);
@@ -140,12 +147,12 @@ void PlatformPresent(const uint16_t* pixels) {
   // Kept, so that words put over it later show at once.
   gGamePicture.assign(pixels, pixels + count);
   if (gOverlay.empty()) {
-    SdlPresent(pixels);
+    WINDOW(Present)(pixels);
     return;
   }
   gComposed.resize(count);
   for (size_t i = 0; i < count; ++i) gComposed[i] = gOverlay[i] == gOverlayKey ? pixels[i] : gOverlay[i];
-  SdlPresent(gComposed.data());
+  WINDOW(Present)(gComposed.data());
 }
 
 void PlatformSetOverlay(const uint16_t* pixels, uint16_t key) {
@@ -164,18 +171,18 @@ bool PlatformHasOverlay() { return !gOverlay.empty(); }
 const uint16_t* PlatformGamePicture() { return gOverlay.empty() || gGamePicture.empty() ? nullptr : gGamePicture.data(); }
 
 void PlatformCloseDisplay() {
-  if (!gHeadless) SdlCloseDisplay();
+  if (!gHeadless) WINDOW(CloseDisplay)();
 }
 
 int PlatformTellUser(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
-  return gHeadless ? 0 : SdlShowMessage(message);
+  return gHeadless ? 0 : WINDOW(ShowMessage)(message);
 }
 
 void PlatformSetTitle(const std::string& title) {
   if (title == gTitle) return;
   gTitle = title;
-  if (!gHeadless && gStarted) SdlSetTitle(gTitle);
+  if (!gHeadless && gStarted) WINDOW(SetTitle)(gTitle);
 }
 
 const std::string& PlatformTitle() { return gTitle; }
@@ -184,7 +191,7 @@ void PlatformSetIcon(const uint16_t* pixels, int width, int height, uint16_t key
   if (!pixels || width <= 0 || height <= 0) return;
   gIconWidth = width;
   gIconHeight = height;
-  if (!gHeadless && gStarted) SdlSetIcon(pixels, width, height, key);
+  if (!gHeadless && gStarted) WINDOW(SetIcon)(pixels, width, height, key);
 }
 
 bool PlatformIconSize(int* width, int* height) {
@@ -196,13 +203,13 @@ bool PlatformIconSize(int* width, int* height) {
 
 void PlatformBeginFrame() {
   gFirstPump = true;
-  if (gReplay) SdlReplayBeginFrame();
+  if (gReplay) WINDOW(ReplayBeginFrame)();
   if (Scripted()) HeadlessBeginFrame();
-  if (!gHeadless) SdlBeginFrame();
+  if (!gHeadless) WINDOW(BeginFrame)();
 }
 
 void PlatformPumpEvents() {
-  if (!gHeadless) SdlPumpEvents();
+  if (!gHeadless) WINDOW(PumpEvents)();
   if (Scripted()) HeadlessPumpEvents();
   if (gFrameKeysHook) ApplyFrameKeysHook();
 }
@@ -235,19 +242,19 @@ int PlatformNextEvent(PlatformEvent* event) {
   return 1;
 }
 
-uint32_t PlatformTicks() { return Scripted() ? HeadlessTicks() : SdlTicks(); }
+uint32_t PlatformTicks() { return Scripted() ? HeadlessTicks() : WINDOW(Ticks)(); }
 
 void PlatformWaitFrame(uint32_t mark, uint32_t minMillis) {
   if (!gReplay) {
-    if (gHeadless) HeadlessWaitFrame(mark, minMillis); else SdlWaitFrame(mark, minMillis);
+    if (gHeadless) HeadlessWaitFrame(mark, minMillis); else WINDOW(WaitFrame)(mark, minMillis);
     return;
   }
   HeadlessWaitFrame(mark, minMillis);
-  SdlReplayWaitFrame(HeadlessTicks() - mark);
+  WINDOW(ReplayWaitFrame)(HeadlessTicks() - mark);
 }
 
 void PlatformSleep(uint32_t millis) {
-  if (Scripted()) HeadlessSleep(millis); else SdlSleep(millis);
+  if (Scripted()) HeadlessSleep(millis); else WINDOW(Sleep)(millis);
 }
 
 bool PlatformFixedSeed(uint32_t* seed) {
@@ -259,7 +266,7 @@ bool PlatformFixedSeed(uint32_t* seed) {
 }
 
 void PlatformNoteSeed(uint32_t seed) {
-  if (!gHeadless) SdlNoteSeed(seed);
+  if (!gHeadless) WINDOW(NoteSeed)(seed);
 }
 
 bool PlatformScriptSettings(int32_t values[kScriptSettingsCount]) {
@@ -275,11 +282,11 @@ bool PlatformScriptSave(bool* exists, std::vector<uint8_t>* bytes) {
 }
 
 void PlatformNoteSave(const uint8_t* bytes, size_t size) {
-  if (!gHeadless) SdlNoteSave(bytes, size);
+  if (!gHeadless) WINDOW(NoteSave)(bytes, size);
 }
 
 void PlatformNoteSettings(const int32_t values[kScriptSettingsCount]) {
-  if (!gHeadless) SdlNoteSettings(values);
+  if (!gHeadless) WINDOW(NoteSettings)(values);
 }
 
 PlatformAudioOutput PlatformAudio(std::string* wavPath) {
@@ -292,23 +299,23 @@ PlatformAudioOutput PlatformAudio(std::string* wavPath) {
 }
 
 int PlatformOpenAudioQueue(int rate, int channels, int bits) {
-  return gHeadless ? 0 : SdlOpenAudioQueue(rate, channels, bits);
+  return gHeadless ? 0 : WINDOW(OpenAudioQueue)(rate, channels, bits);
 }
 
 void PlatformPlayAudioQueue(bool play) {
-  if (!gHeadless) SdlPlayAudioQueue(play);
+  if (!gHeadless) WINDOW(PlayAudioQueue)(play);
 }
 
-uint32_t PlatformQueuedAudio() { return gHeadless ? 0 : SdlQueuedAudio(); }
+uint32_t PlatformQueuedAudio() { return gHeadless ? 0 : WINDOW(QueuedAudio)(); }
 
 void PlatformQueueAudio(const void* bytes, uint32_t count) {
-  if (!gHeadless) SdlQueueAudio(bytes, count);
+  if (!gHeadless) WINDOW(QueueAudio)(bytes, count);
 }
 
 void PlatformClearAudioQueue() {
-  if (!gHeadless) SdlClearAudioQueue();
+  if (!gHeadless) WINDOW(ClearAudioQueue)();
 }
 
 void PlatformCloseAudioQueue() {
-  if (!gHeadless) SdlCloseAudioQueue();
+  if (!gHeadless) WINDOW(CloseAudioQueue)();
 }

@@ -15,6 +15,9 @@
 #include "platform/backend.h"
 #include "platform/key_config.h"
 #include "platform/platform.h"
+#ifdef DRAVLENS_WEB
+#include "platform/web/web_js.h"
+#endif
 
 #ifndef DRAVLENS_INSTALL_DATADIR
 #define DRAVLENS_INSTALL_DATADIR "/usr/local/share/dravlens"
@@ -143,6 +146,32 @@ uint64_t PlatformAvailableMemory() {
   return kib * 1024;
 }
 
+#ifdef DRAVLENS_WEB
+// emscripten's flock pretends to succeed, so every copy would think it held
+// the lock (and clear another's replacements): the page or node holds it.
+namespace {
+bool gWebLock = false;
+}  // namespace
+
+int PlatformTakeInstanceLock() {
+  if (gWebLock) return 1;
+  const std::string path = PlatformUserPath("dravlens.lock");
+  const int taken = web_take_instance_lock(path.c_str());
+  gWebLock = taken == 1;
+  // PlatformRemoveStaleReplacements asks for it by the descriptor.
+  if (gWebLock) gLockFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (gWebLock && gLockFd < 0) gLockFd = 0;
+  return taken;
+}
+
+void PlatformReleaseInstanceLock() {
+  if (!gWebLock) return;
+  if (gLockFd > 0) close(gLockFd);
+  gLockFd = -1;
+  gWebLock = false;
+  web_release_instance_lock(PlatformUserPath("dravlens.lock").c_str());
+}
+#else
 int PlatformTakeInstanceLock() {
   if (gLockFd >= 0) return 1;
   std::string path = PlatformUserPath("dravlens.lock");
@@ -163,6 +192,7 @@ void PlatformReleaseInstanceLock() {
   close(gLockFd);
   gLockFd = -1;
 }
+#endif
 
 namespace {
 // `entry` is `name` + ".new-" and the six letters or digits mkostemp puts in.

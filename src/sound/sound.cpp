@@ -38,9 +38,13 @@ MDRIVER* SingleDriverFor(PlatformAudioOutput output) {
 // platform's audio queue (SDL's audio, which reaches PipeWire, PulseAudio and
 // ALSA by itself), then OSS. libmikmod's own ALSA output is left out: on a
 // machine without a sound card its start aborts the whole program inside the
-// system's sound library.
+// system's sound library. A browser has the page's queue alone.
 MDRIVER* const* DeviceDrivers() {
+#ifdef DRAVLENS_WEB
+  static MDRIVER* const drivers[] = {QueueOutputDriver(), nullptr};
+#else
   static MDRIVER* const drivers[] = {QueueOutputDriver(), &drv_oss, nullptr};
+#endif
   return drivers;
 }
 

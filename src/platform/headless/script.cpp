@@ -2,20 +2,23 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
 #include "platform/echo.h"
 
 namespace {
-// Frame numbers, lengths and seeds: plain decimal, no sign, no junk.
-bool ParseNumber(const std::string& word, long maximum, long* value) {
+// Frame numbers, lengths and seeds: plain decimal, no sign, no junk. In 64
+// bits: a seed goes up to 2^32 - 1, and `long` has 32 bits on some machines
+// (WebAssembly).
+bool ParseNumber(const std::string& word, int64_t maximum, int64_t* value) {
   if (word.empty() || word.size() > 12) return false;
   for (char c : word) {
     if (c < '0' || c > '9') return false;
   }
   errno = 0;
-  long parsed = std::strtol(word.c_str(), nullptr, 10);
+  const long long parsed = std::strtoll(word.c_str(), nullptr, 10);
   if (errno != 0 || parsed > maximum) return false;
   *value = parsed;
   return true;
@@ -29,8 +32,8 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-constexpr long kMaxFrame = 1000000000L;
-constexpr long kMaxMillis = 60000;
+constexpr int64_t kMaxFrame = 1000000000;
+constexpr int64_t kMaxMillis = 60000;
 
 struct Parser {
   const std::vector<std::string>* screenNames = nullptr;  // what `expect` may name
@@ -60,8 +63,9 @@ struct Parser {
     for (int i = 0; i < kScriptSettingsCount; ++i) {
       const std::string& word = words[i + 1];
       const bool negative = !word.empty() && word[0] == '-';
-      long value = 0;
-      if (!ParseNumber(negative ? word.substr(1) : word, 2147483648L, &value) || (!negative && value > 2147483647L)) {
+      int64_t value = 0;
+      if (!ParseNumber(negative ? word.substr(1) : word, INT64_C(2147483648), &value) ||
+          (!negative && value > INT64_C(2147483647))) {
         return Fail("bad setting '" + Echo(word) + "'");
       }
       result.settings[i] = static_cast<int32_t>(negative ? -value : value);
@@ -95,10 +99,10 @@ struct Parser {
   }
 
   bool ParseMs(long frame, const std::vector<std::string>& words, size_t at) {
-    long millis = 0;
+    int64_t millis = 0;
     if (words.size() != at + 2) return Fail("ms takes one length in milliseconds");
     if (!ParseNumber(words[at + 1], kMaxMillis, &millis)) return Fail("bad frame length '" + Echo(words[at + 1]) + "'");
-    Add(frame, ScriptAction::Ms, GameKey::Up, {}, millis);
+    Add(frame, ScriptAction::Ms, GameKey::Up, {}, static_cast<long>(millis));
     return true;
   }
 
@@ -149,8 +153,8 @@ struct Parser {
     std::vector<std::string> words = Words(line);
     if (words.empty()) return true;
     if (words[0] == "seed") {
-      long seed = 0;
-      if (words.size() != 2 || !ParseNumber(words[1], 4294967295L, &seed)) return Fail("seed takes one number");
+      int64_t seed = 0;
+      if (words.size() != 2 || !ParseNumber(words[1], INT64_C(4294967295), &seed)) return Fail("seed takes one number");
       result.haveSeed = true;
       result.seed = static_cast<uint32_t>(seed);
       return true;
@@ -158,12 +162,12 @@ struct Parser {
     if (words[0] == "settings") return ParseSettings(words);
     if (words[0] == "save" || words[0] == "nosave") return ParseSave(words);
     if (words[0] == "ms") return ParseMs(lastFrame, words, 0);
-    long frame = 0;
+    int64_t frame = 0;
     if (!ParseNumber(words[0], kMaxFrame, &frame)) return Fail("expected a frame number, not '" + Echo(words[0]) + "'");
     if (frame < lastFrame) return Fail("frame " + words[0] + " goes backwards");
     if (words.size() < 2) return Fail("a command must follow the frame number");
-    lastFrame = frame;
-    return ParseFramed(frame, words);
+    lastFrame = static_cast<long>(frame);  // at most kMaxFrame
+    return ParseFramed(lastFrame, words);
   }
 };
 }  // namespace

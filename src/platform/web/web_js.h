@@ -82,6 +82,16 @@ void web_toggle_fullscreen(void);
 // Offers `size` bytes of PNG to the player as a download named `name`.
 void web_download_png(const uint8_t* png, uint32_t size, const char* name);
 
+// The single-instance lock on the user folder (web_lock.js): `path` its
+// lock file. 1 taken, 0 another copy holds it, -1 it cannot be had. Under
+// node a file holding the holder's process id (taken over when that process
+// is gone); in a page a Web Lock of that name, held while the page lives
+// (another tab with the game keeps it; 1 where the browser has no Web
+// Locks). It may wait (Asyncify).
+int web_take_instance_lock(const char* path);
+// Lets go of the lock taken with `path`.
+void web_release_instance_lock(const char* path);
+
 // Writes the home folder back to IndexedDB (FS.syncfs), after the game
 // replaced its settings or its saved game; the page does one sync at a time
 // and another after it when asked meanwhile.
