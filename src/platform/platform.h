@@ -5,7 +5,8 @@
 //
 // Two backends live behind it in the one executable: the desktop (SDL2, a real
 // window, sound card, gamepads) and headless (no window, a virtual clock, key
-// events from a script). Game code includes only this header; nothing outside
+// events from a script). The browser build has the page (web/) where the
+// desktop's would be. Game code includes only this header; nothing outside
 // src/platform/ sees an SDL or operating-system header.
 #pragma once
 
