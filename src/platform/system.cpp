@@ -132,15 +132,36 @@ std::string PlatformConfigPath() {
 uint64_t PlatformAvailableMemory() {
   const PlatformOptions& options = PlatformCurrentOptions();
   if (options.headless && options.haveFreeMemory) return options.freeMemory;
-  FILE* meminfo = std::fopen("/proc/meminfo", "r");
-  if (!meminfo) return 0;
+  return PlatformMemoryInfoAvailable("/proc/meminfo");
+}
+
+namespace {
+// The kB figure of a "MemAvailable: N kB" line in bytes, into `bytes`; false
+// for any other line, or a figure that does not fit.
+bool MemAvailableBytes(const char* line, uint64_t* bytes) {
+  const char kName[] = "MemAvailable:";
+  if (std::strncmp(line, kName, sizeof kName - 1) != 0) return false;
+  const char* figure = line + sizeof kName - 1;
+  while (*figure == ' ' || *figure == '\t') ++figure;
+  if (*figure < '0' || *figure > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long kib = std::strtoull(figure, &end, 10);
+  if (errno == ERANGE || kib > UINT64_MAX / 1024 || std::strncmp(end, " kB", 3) != 0) return false;
+  *bytes = static_cast<uint64_t>(kib) * 1024;
+  return true;
+}
+}  // namespace
+
+uint64_t PlatformMemoryInfoAvailable(const char* path) {
+  FILE* meminfo = std::fopen(path, "r");
+  if (!meminfo) return kPlatformMemoryUnknown;
   char line[256];
-  uint64_t kib = 0;
-  while (std::fgets(line, sizeof line, meminfo)) {
-    if (std::sscanf(line, "MemAvailable: %llu kB", reinterpret_cast<unsigned long long*>(&kib)) == 1) break;
-  }
+  uint64_t bytes = kPlatformMemoryUnknown;
+  bool found = false;
+  while (!found && std::fgets(line, sizeof line, meminfo)) found = MemAvailableBytes(line, &bytes);
   std::fclose(meminfo);
-  return kib * 1024;
+  return bytes;
 }
 
 int PlatformTakeInstanceLock() {
