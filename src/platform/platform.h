@@ -254,7 +254,9 @@ void PlatformRemoveStaleReplacements(const char* name);
 enum class PlatformAudioOutput : int { Device, None, WavFile };
 // While quiet (and --verbose was not given), what the libraries below the
 // game print on stderr is dropped: probing a sound set-up that does not work
-// fills a terminal otherwise. Calls nest as on, off pairs.
+// fills a terminal otherwise. Calls nest as on, off pairs; off puts stderr
+// back where it wrote, and where it cannot be kept meanwhile (no descriptor
+// to spare) it is not quietened at all.
 void PlatformQuietLibraries(bool quiet);
 // Which libmikmod driver the sound code should register and select, and for
 // WavFile the file to write.

@@ -216,16 +216,29 @@ void PlatformRemoveStaleReplacements(const char* name) {
   closedir(folder);
 }
 
+namespace {
+// Points stderr at /dev/null; the descriptor that keeps where it wrote
+// before. Where there is none to keep it in (no descriptor to spare, or no
+// stderr), -1 and stderr as it was: the libraries had better speak than
+// stderr be lost for the rest of the run.
+int SendStderrNowhere() {
+  const int kept = dup(STDERR_FILENO);
+  if (kept < 0) return -1;
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const bool sent = nowhere >= 0 && dup2(nowhere, STDERR_FILENO) >= 0;
+  if (nowhere >= 0) close(nowhere);
+  if (sent) return kept;
+  close(kept);
+  return -1;
+}
+}  // namespace
+
 void PlatformQuietLibraries(bool quiet) {
   static int saved = -1;
   if (PlatformCurrentOptions().verbose) return;
   std::fflush(stderr);
   if (quiet && saved < 0) {
-    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (nowhere < 0) return;
-    saved = dup(STDERR_FILENO);
-    dup2(nowhere, STDERR_FILENO);
-    close(nowhere);
+    saved = SendStderrNowhere();
   } else if (!quiet && saved >= 0) {
     dup2(saved, STDERR_FILENO);
     close(saved);
