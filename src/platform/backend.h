@@ -7,6 +7,10 @@
 
 // Adds an event to the queue PlatformNextEvent takes from.
 void PlatformQueueEvent(const PlatformEvent& event);
+// Adds a key event (KeyDown, also a repeat, or KeyUp) as PlatformHoldGame
+// routes it: for the game (true), as a PortKey while the game is held, or
+// not at all (false for both).
+bool PlatformQueueKey(const PlatformEvent& event);
 const PlatformOptions& PlatformCurrentOptions();
 // Back to the default key bindings: each platform session reads keys.conf
 // anew (key_config.cpp).
@@ -35,6 +39,9 @@ void SdlSleep(uint32_t millis);
 void SdlNoteSeed(uint32_t seed);
 void SdlNoteSettings(const int32_t values[kScriptSettingsCount]);
 void SdlNoteSave(const uint8_t* bytes, size_t size);
+// The game held or let go (PlatformHoldGame): a recording leaves the held
+// frames out; `letGo`, the keys the game now sees go up, go into it.
+void SdlHoldGame(bool hold, const std::vector<GameKey>& letGo);
 // A replay in the window: the port's keys pause it, step it a frame, play it
 // faster and leave; the game's keys from the player do nothing. While
 // paused, waits here (the window still redraws) until a step, the pause's

@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "platform/backend.h"
+#include "platform/key_hold.h"
 
 // The window's backend: SDL on the desktop, the page in the browser build.
 #ifdef DRAVLENS_WEB
@@ -35,6 +36,7 @@ std::vector<uint16_t> gOverlay;      // empty: none
 uint16_t gOverlayKey = 0;
 std::vector<uint16_t> gGamePicture;  // with an overlay: the game's last picture
 std::vector<uint16_t> gComposed;     // with an overlay: what the window shows
+KeyHold gKeyHold;                    // where key events go while the game is held, and after
 bool gHaveSessionSettings = false;
 int32_t gSessionSettings[kScriptSettingsCount] = {};
 
@@ -81,6 +83,39 @@ bool GameKeyFromName(const char* name, GameKey* key) {
 }
 
 void PlatformQueueEvent(const PlatformEvent& event) { gEvents.push_back(event); }
+
+bool PlatformQueueKey(const PlatformEvent& event) {
+  switch (RouteKey(&gKeyHold, event)) {
+    case KeyRoute::Game: gEvents.push_back(event); return true;
+    case KeyRoute::Port: {
+      PlatformEvent port = event;
+      port.type = PlatformEventType::PortKey;
+      gEvents.push_back(port);
+      return false;
+    }
+    case KeyRoute::Drop: break;
+  }
+  return false;
+}
+
+void PlatformHoldGame(bool hold) {
+  if (hold == gKeyHold.holding) return;
+  if (hold) {
+    BeginKeyHold(&gKeyHold);
+    if (!gHeadless) SdlHoldGame(true, {});
+    return;
+  }
+  const std::vector<GameKey> letGo = EndKeyHold(&gKeyHold);
+  for (GameKey key : letGo) {
+    PlatformEvent up;
+    up.type = PlatformEventType::KeyUp;
+    up.key = key;
+    gEvents.push_back(up);
+  }
+  if (!gHeadless) SdlHoldGame(false, letGo);
+}
+
+bool PlatformGameHeld() { return gKeyHold.holding; }
 const PlatformOptions& PlatformCurrentOptions() { return gOptions; }
 
 int PlatformInit(const PlatformOptions& options) {
@@ -94,6 +129,7 @@ int PlatformInit(const PlatformOptions& options) {
   gFirstPump = false;
   gHeldKeys.clear();
   gHaveSessionSettings = false;
+  gKeyHold = KeyHold{};
   gOverlay.clear();
   gGamePicture.clear();
   PlatformSetUserFileAlias(nullptr, nullptr);
@@ -167,6 +203,8 @@ void PlatformSetOverlay(const uint16_t* pixels, uint16_t key) {
 }
 
 bool PlatformHasOverlay() { return !gOverlay.empty(); }
+
+const std::vector<uint16_t>& PlatformOverlay() { return gOverlay; }
 
 const uint16_t* PlatformGamePicture() { return gOverlay.empty() || gGamePicture.empty() ? nullptr : gGamePicture.data(); }
 

@@ -80,6 +80,8 @@ void PlatformCloseDisplay();
 // F12 screenshot stay the game's picture alone.
 void PlatformSetOverlay(const uint16_t* pixels, uint16_t key);
 bool PlatformHasOverlay();
+// The overlay last set, 176 x 220 pixels; empty when none is (headless too).
+const std::vector<uint16_t>& PlatformOverlay();
 // The window's title (UTF-8). Set as often as wished: the window is told only
 // when it changes; headless runs just keep it. It starts as "Dravlens".
 void PlatformSetTitle(const std::string& title);
@@ -105,6 +107,8 @@ enum class PlatformEventType : int {
   Expect,     // headless: the script asks that ScreenId be `screenName` now
   State,      // headless: the script asks for the battle's state in the file `path`
   Terrain,    // headless: the script asks for the landscape in the file `path`
+  Help,       // the port's help key (keys.conf's HELP, a script's `help`): no game key
+  PortKey,    // a game key `key` went down while the game is held: the port's, never the game's
 };
 struct PlatformEvent {
   PlatformEventType type = PlatformEventType::Quit;
@@ -122,6 +126,17 @@ void PlatformBeginFrame();
 void PlatformPumpEvents();
 // Takes the next gathered event; 0 when there is none.
 int PlatformNextEvent(PlatformEvent* event);
+
+// The game held (the port's help pages show): the frames run meanwhile are
+// not the game's. A game key's going down comes as a PortKey, its release
+// not at all; a recording leaves those frames out, with their keys and
+// lengths, so that it replays as if they never were. When the hold ends, a
+// key the game had down and that was let go meanwhile goes up for the game
+// at the next pump; a key pressed meanwhile and still down stays the port's
+// until let go (neither its repeats nor its release reach the game). The
+// key held since before the hold and still down stays the game's.
+void PlatformHoldGame(bool hold);
+bool PlatformGameHeld();
 
 // ---- time ----------------------------------------------------------------
 // Milliseconds, unsigned 32-bit, wrapping.

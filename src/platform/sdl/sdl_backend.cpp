@@ -378,8 +378,16 @@ void Deliver(SdlKeyEvent change, GameKey key) {
   PlatformEvent event;
   event.type = change == SdlKeyEvent::Up ? PlatformEventType::KeyUp : PlatformEventType::KeyDown;
   event.key = key;
+  // Only what reaches the game is recorded (not the keys the help pages take).
+  if (PlatformQueueKey(event) && gSdl.recordFile) RecorderKey(&gSdl.recorder, change, key);
+}
+
+// The help key is the port's: never recorded, nothing in a replay.
+void DeliverHelp() {
+  if (gSdl.replay) return;
+  PlatformEvent event;
+  event.type = PlatformEventType::Help;
   PlatformQueueEvent(event);
-  if (gSdl.recordFile) RecorderKey(&gSdl.recorder, change, key);
 }
 
 void DeliverQuit() {
@@ -399,6 +407,9 @@ void OnKeyDown(const SDL_KeyboardEvent& key) {
       break;
     case SdlKeyRole::Screenshot:
       if (!key.repeat) WriteScreenshot();
+      break;
+    case SdlKeyRole::Help:
+      if (!key.repeat) DeliverHelp();
       break;
     case SdlKeyRole::Game:
       if (gSdl.replay) break;
@@ -448,6 +459,10 @@ void OnPadRemoved(SDL_JoystickID id) {
 
 void OnPadButton(const SDL_ControllerButtonEvent& button) {
   GameKey key;
+  if (SdlIsHelpButton(button.button, gSdl.inputs)) {
+    if (button.state == SDL_PRESSED) DeliverHelp();
+    return;
+  }
   if (!SdlGameKeyOfButton(button.button, &key, gSdl.inputs)) return;
   uint64_t source = SdlButtonSource(button.which, button.button);
   if (button.state == SDL_PRESSED) {
@@ -681,6 +696,12 @@ void SdlReplayWaitFrame(uint32_t millis) {
   SdlClockWaitFrame(gSdl.realMark, millis / static_cast<uint32_t>(gSdl.speed));
   gSdl.realMark += millis / static_cast<uint32_t>(gSdl.speed);
   LogFrameEnd(-1);
+}
+
+void SdlHoldGame(bool hold, const std::vector<GameKey>& letGo) {
+  if (!gSdl.recordFile) return;
+  RecorderHold(&gSdl.recorder, hold);
+  for (GameKey key : letGo) RecorderKey(&gSdl.recorder, SdlKeyEvent::Up, key);
 }
 
 void SdlNoteSeed(uint32_t seed) {
