@@ -11,6 +11,7 @@
 #include "frontend/settings_screen.h"
 #include "platform/platform.h"
 #include "resources/font.h"
+#include "shell/help_screen.h"
 #include "shell/reports.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
@@ -57,6 +58,7 @@ void PrepareFirstFrame() {
 }
 
 bool RunOneFrame() {
+  if (HelpShowing()) return RunHelpFrame();  // the game waits meanwhile
   PlatformBeginFrame();
   UpdateSound();
   PumpMessages(true);
@@ -75,6 +77,7 @@ bool RunOneFrame() {
   PlatformWaitFrame(FrameMark(), ScreenId == Screen::MenuIntro ? 10 : 30);
   FrameMillis = static_cast<int32_t>(MillisSinceMark());
   MarkFrameTime();
+  OpenHelpIfAsked();
   return true;
 }
 

@@ -32,8 +32,7 @@ const HelpPage kGamePages[] = {
       "game goes on later from", "the main menu."}},
 };
 
-std::string FirstInputs(GameKey key) {
-  const std::vector<std::string>& names = PlatformKeyBindings().names[static_cast<int>(key)];
+std::string FirstInputs(const std::vector<std::string>& names) {
   std::string text;
   for (size_t i = 0; i < names.size() && i < 2; ++i) text += (i ? "/" : "") + names[i];
   return text;
@@ -49,8 +48,10 @@ HelpPage KeysPage() {
                       {GameKey::Up, "up, raise"},       {GameKey::Left, "turn, walk"}};
   HelpPage page{"The keys", {}};
   for (const Row& row : rows) {
-    page.lines.push_back((std::string(row.does) + ": " + FirstInputs(row.key)).substr(0, kHelpLineChars));
+    const std::vector<std::string>& names = PlatformKeyBindings().names[static_cast<int>(row.key)];
+    page.lines.push_back((std::string(row.does) + ": " + FirstInputs(names)).substr(0, kHelpLineChars));
   }
+  page.lines.push_back(("these pages: " + FirstInputs(PlatformKeyBindings().help)).substr(0, kHelpLineChars));
   return page;
 }
 
