@@ -27,15 +27,17 @@ ProcessResult PlayBattle(const TempFolder& home, const std::string& name, const 
 // Left, then START closes them at frame 30, repeats and is let go only at 36
 // (none of it reaches the game, but UP's release when they close); the ten
 // frames between are not the game's, so everything after them comes ten
-// frames later.
+// frames later. A shot taken meanwhile is the game's picture, without them.
 TEST(HelpRun, TheGameWaitsWhileThePagesShow) {
   TempFolder home;
   const std::string with =
-      "4 tap B\n10 tap B\n15 down UP\n20 help\n22 tap RIGHT\n23 repeat UP\n25 up UP\n26 tap LEFT\n"
+      "4 tap B\n10 tap B\n15 down UP\n20 help\n22 tap RIGHT\n23 repeat UP\n25 up UP\n25 shot with.png\n"
+      "26 tap LEFT\n"
       "30 down START\n31 expect Battle\n33 repeat START\n36 up START\n60 down START\n90 up START\n"
       "220 state STATE\n221 quit\n";
   const std::string without =
-      "4 tap B\n10 tap B\n15 down UP\n21 up UP\n21 expect Battle\n50 down START\n80 up START\n"
+      "4 tap B\n10 tap B\n15 down UP\n21 up UP\n21 shot without.png\n21 expect Battle\n50 down START\n"
+      "80 up START\n"
       "210 state without.json\n211 quit\n";
   auto named = [](std::string script, const std::string& state) { return script.replace(script.find("STATE"), 5, state); };
   ProcessResult a = PlayBattle(home, "without.txt", without);
@@ -44,6 +46,9 @@ TEST(HelpRun, TheGameWaitsWhileThePagesShow) {
   ASSERT_EQ(b.exitCode, 0) << b.output;
   ASSERT_TRUE(home.Exists("with.json")) << b.output;
   EXPECT_EQ(home.Read("with.json"), home.Read("without.json"));
+  // A shot while the pages show is the game's own picture, as it stood.
+  ASSERT_TRUE(home.Exists("with.png") && home.Exists("without.png"));
+  EXPECT_TRUE(home.Read("with.png") == home.Read("without.png"));
   // The same keys with no pages to take them play another game.
   std::string keys = named(with, "keys.json");
   keys.erase(keys.find("20 help\n"), 8);
