@@ -76,6 +76,7 @@ void WebSleep(uint32_t millis);
 void WebNoteSeed(uint32_t seed);
 void WebNoteSettings(const int32_t values[kScriptSettingsCount]);
 void WebNoteSave(const uint8_t* bytes, size_t size);
+void WebHoldGame(bool hold, const std::vector<GameKey>& letGo);
 void WebReplayBeginFrame();
 void WebReplayWaitFrame(uint32_t millis);
 int WebOpenAudioQueue(int rate, int channels, int bits);

@@ -102,7 +102,7 @@ void PlatformHoldGame(bool hold) {
   if (hold == gKeyHold.holding) return;
   if (hold) {
     BeginKeyHold(&gKeyHold);
-    if (!gHeadless) SdlHoldGame(true, {});
+    if (!gHeadless) WINDOW(HoldGame)(true, {});
     return;
   }
   const std::vector<GameKey> letGo = EndKeyHold(&gKeyHold);
@@ -112,7 +112,7 @@ void PlatformHoldGame(bool hold) {
     up.key = key;
     gEvents.push_back(up);
   }
-  if (!gHeadless) SdlHoldGame(false, letGo);
+  if (!gHeadless) WINDOW(HoldGame)(false, letGo);
 }
 
 bool PlatformGameHeld() { return gKeyHold.holding; }
