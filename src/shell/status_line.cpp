@@ -138,7 +138,7 @@ int StatusFontScale(int scale) { return scale < 2 ? 1 : (scale + 1) / 2; }
 
 int StatusLineColumns(int scale) {
   const int s = scale < 1 ? 1 : scale;
-  return kPictureWidth * s / (kSmallAdvance * StatusFontScale(s));
+  return (kPictureWidth * s / StatusFontScale(s) - kGlyphSpill) / kSmallAdvance;
 }
 
 std::string StatusLineText(int32_t screen, const KeyBindings& bindings, int columns) {

@@ -93,10 +93,12 @@ TEST_F(StatusLine, EachScreenAndTabSaysItsKeysAndWhatThePictureDoesNot) {
 TEST_F(StatusLine, FitsTheStripAtEveryScale) {
   EXPECT_EQ(StatusLineColumns(1), 29);
   EXPECT_EQ(StatusLineColumns(2), 58);
-  EXPECT_EQ(StatusLineColumns(3), 44);
+  EXPECT_EQ(StatusLineColumns(3), 43);
   for (int scale = 1; scale <= 8; ++scale) {
     const int columns = StatusLineColumns(scale);
     ASSERT_GE(columns, 29) << scale;
+    // The last glyph's edge too stays within the window's width.
+    EXPECT_LE(StatusStripWidth(columns) * StatusFontScale(scale), 176 * scale) << scale;
     for (const Case& c : kCases) {
       Set(c.game);
       const std::string line = StatusLineText(c.screen, DefaultKeyBindings(), columns);
