@@ -27,6 +27,10 @@ int SdlOpenDisplay();
 void SdlPresent(const uint16_t* pixels);
 void SdlCloseDisplay();
 void SdlSetTitle(const std::string& title);
+// The picture's factor in the window now; 0 without a window or a strip.
+int SdlStatusScale();
+// The strip under the picture, as PlatformSetStatusStrip (already checked).
+void SdlSetStatusStrip(const uint16_t* pixels, int width, int rows);
 // A message box titled "Dravlens" with `message`, waiting for the player; 1
 // when one showed (0: SDL or the desktop could show none).
 int SdlShowMessage(const std::string& message);

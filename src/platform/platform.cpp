@@ -29,6 +29,8 @@ std::deque<PlatformEvent> gEvents;
 const char kFirstTitle[] = "Dravlens";
 std::string gTitle = kFirstTitle;
 int gIconWidth = 0, gIconHeight = 0;
+std::vector<uint16_t> gStrip;  // the status strip last set; empty: none
+int gStripWidth = 0, gStripRows = 0;
 PlatformFrameKeysHook gFrameKeysHook = nullptr;
 bool gFirstPump = false;                 // the coming pump is its frame's first
 std::vector<PlatformEvent> gHeldKeys;    // with a hook: the keys since the last first pump
@@ -125,6 +127,8 @@ int PlatformInit(const PlatformOptions& options) {
   gEvents.clear();
   gTitle = kFirstTitle;
   gIconWidth = gIconHeight = 0;
+  gStrip.clear();
+  gStripWidth = gStripRows = 0;
   gFrameKeysHook = nullptr;
   gFirstPump = false;
   gHeldKeys.clear();
@@ -200,6 +204,31 @@ void PlatformSetOverlay(const uint16_t* pixels, uint16_t key) {
     const std::vector<uint16_t> game = gGamePicture;
     PlatformPresent(game.data());
   }
+}
+
+// Half the picture's factor, rounded up: at 3 and up the small font reads
+// at twice its size and more, yet a line still holds the keys of a tab.
+int PlatformStripFactor(int factor) { return factor < 2 ? 1 : (factor + 1) / 2; }
+
+int PlatformStatusScale() {
+  if (!gStarted || !gOptions.statusStrip) return 0;
+  if (gHeadless) return gOptions.scale > 0 ? gOptions.scale : 1;
+  return SdlStatusScale();
+}
+
+void PlatformSetStatusStrip(const uint16_t* pixels, int width, int rows) {
+  const bool none = !pixels || width <= 0 || rows <= 0;
+  if (none) gStrip.clear(); else gStrip.assign(pixels, pixels + static_cast<size_t>(width) * rows);
+  gStripWidth = none ? 0 : width;
+  gStripRows = none ? 0 : rows;
+  if (!gHeadless && gStarted) SdlSetStatusStrip(none ? nullptr : gStrip.data(), gStripWidth, gStripRows);
+}
+
+const uint16_t* PlatformStatusStrip(int* width, int* rows) {
+  if (gStrip.empty()) return nullptr;
+  *width = gStripWidth;
+  *rows = gStripRows;
+  return gStrip.data();
 }
 
 bool PlatformHasOverlay() { return !gOverlay.empty(); }

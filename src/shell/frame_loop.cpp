@@ -15,6 +15,7 @@
 #include "shell/reports.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
+#include "shell/status_line.h"
 #include "shell/window_icon.h"
 #include "shell/window_title.h"
 #include "sound/sound.h"
@@ -66,6 +67,7 @@ bool RunOneFrame() {
   const int32_t before = ScreenId;
   RunScreenFrame(before);
   UpdateWindowTitle();
+  UpdateStatusLine();
   if (ScreenId != before) {
     if (ScreenId == Screen::FadeToMenu) {
       PlayMusic(0);

@@ -7,6 +7,7 @@
 #include "battle/weapon_catalogue.h"
 #include "core/screen_id.h"
 #include "core/settings.h"
+#include "platform/platform.h"
 #include "resources/font.h"
 #include "shell/window_title.h"
 
@@ -134,7 +135,7 @@ std::string BattleLine(const KeyBindings& bindings, int columns) {
 }
 }  // namespace
 
-int StatusFontScale(int scale) { return scale < 2 ? 1 : (scale + 1) / 2; }
+int StatusFontScale(int scale) { return PlatformStripFactor(scale); }
 
 int StatusLineColumns(int scale) {
   const int s = scale < 1 ? 1 : scale;
@@ -177,4 +178,39 @@ std::vector<uint16_t> StatusStripPicture(const std::string& text, int columns) {
     }
   }
   return strip;
+}
+
+namespace {
+// Everything the line is made from: a frame whose inputs are those of the
+// frame before keeps the strip made then.
+struct LineInputs {
+  int32_t screen = -1;
+  int scale = 0;
+  int32_t opponent = 0;
+  int32_t team = 0;
+  BattlePhase phase = BattlePhase::WeaponTab;
+  int32_t paused = 0;
+  BattleOutcome outcome = BattleOutcome::Playing;
+  int32_t weapon = 0;
+  int32_t locked = -1;
+  uint32_t bindings = 0;
+  bool operator==(const LineInputs&) const = default;
+};
+LineInputs KeptLine;
+}  // namespace
+
+void UpdateStatusLine() {
+  const BattleStateRecord& b = BattleState;
+  const LineInputs now = {ScreenId,    PlatformStatusScale(), GameSettings.opponent, b.currentTeam, b.phase,
+                          b.paused,    b.outcome,             b.currentWeapon,       b.lockedSoldier,
+                          KeyBindingChanges()};
+  if (now.scale <= 0) return;  // no strip shown
+  int width = 0, rows = 0;
+  // The platform's strip starts anew with each of its sessions.
+  if (now == KeptLine && PlatformStatusStrip(&width, &rows)) return;
+  KeptLine = now;
+  const int columns = StatusLineColumns(now.scale);
+  const std::vector<uint16_t> strip =
+      StatusStripPicture(StatusLineText(ScreenId, PlatformKeyBindings(), columns), columns);
+  PlatformSetStatusStrip(strip.data(), StatusStripWidth(columns), kStatusStripRows);
 }

@@ -6,15 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "battle/battle_state.h"
 #include "battle/weapon_catalogue.h"
+#include "core/display.h"
+#include "core/frame_clock.h"
 #include "core/screen_id.h"
 #include "core/settings.h"
+#include "frontend/map_select.h"
 #include "platform/key_config.h"
+#include "platform/platform.h"
 #include "resources/font.h"
+#include "shell/frame_loop.h"
+#include "shell/startup.h"
+#include "temp_folder.h"
 
 namespace {
 constexpr int kWide = 200;  // more than any line needs
@@ -157,5 +165,74 @@ TEST_F(StatusLine, TheStripIsTheSmallFontsPixels) {
     }
   }
   EXPECT_GT(inked, 0);
+}
+// The splash and the menu's intro take this many frames before the menu.
+constexpr long kFirstMenuFrame = 4 * 65 + 23 + 20 + 19;
+
+// Runs the game headless from the splash through the menus into a battle,
+// the platform's strip at --scale 2 as `status` says; `check` is called
+// after every frame, and the walk ends where it says false.
+template <typename Check>
+void WalkThroughTheScreens(bool status, Check check) {
+  TempFolder home;
+  selectedMap = 0;
+  const long m = kFirstMenuFrame;
+  home.Write("script.txt", std::to_string(m + 3) + " tap START\n" +  // New game: the settings
+                               std::to_string(m + 12) + " tap B\n" +  // Done: the map selection
+                               std::to_string(m + 24) + " tap B\n" +  // Play: Red's shop
+                               std::to_string(m + 48) + " tap B\n");  // Done: the battle
+  PlatformOptions options;
+  options.headless = true;
+  options.scale = 2;
+  options.statusStrip = status;
+  options.homeDir = home.path;
+  options.dataDir = DRAVLENS_BUILD_DIR;
+  options.scriptPath = home.File("script.txt");
+  options.screenNames = AllScreenNames();
+  ASSERT_EQ(PlatformInit(options), 0);
+  ASSERT_EQ(OpenGameWindow(), 1);
+  ResetQuitState();
+  FindFolders();
+  StartupLoad();
+  PrepareFirstFrame();
+  for (long frame = 0; frame < m + 110 && RunOneFrame() && check(frame); ++frame) {
+  }
+  Shutdown();
+  CloseGameWindow();
+  PlatformShutdown();
+}
+
+// Each frame leaves the platform the strip of the screen it is on, as wide as
+// the window's scale makes the line; with --no-status none at all.
+TEST(StatusLineShown, EachFrameGivesThePlatformTheStripOfItsScreen) {
+  const int columns = StatusLineColumns(2);
+  std::set<std::string> lines;
+  WalkThroughTheScreens(true, [&](long frame) {
+    int width = 0, rows = 0;
+    const uint16_t* strip = PlatformStatusStrip(&width, &rows);
+    const std::string line = StatusLineText(ScreenId, PlatformKeyBindings(), columns);
+    const std::vector<uint16_t> expected = StatusStripPicture(line, columns);
+    const bool same = strip && width == StatusStripWidth(columns) && rows == kStatusStripRows &&
+                      std::equal(expected.begin(), expected.end(), strip);
+    EXPECT_TRUE(same) << "frame " << frame << ": " << line << (strip ? "" : " (no strip)");
+    lines.insert(line);
+    return same;
+  });
+  std::string seen;
+  for (const std::string& line : lines) seen += line + "\n";
+  for (int32_t screen : {Screen::MainMenu, Screen::Settings, Screen::MapSelect, Screen::Shop}) {
+    EXPECT_EQ(lines.count(StatusLineText(screen, PlatformKeyBindings(), columns)), 1u) << screen << "\n" << seen;
+  }
+  bool battle = false;
+  for (const std::string& line : lines) battle |= line.find("hold Space") != std::string::npos;
+  EXPECT_TRUE(battle) << seen;
+
+  int shown = 0;
+  WalkThroughTheScreens(false, [&](long) {
+    int width = 0, rows = 0;
+    shown += PlatformStatusStrip(&width, &rows) != nullptr;
+    return true;
+  });
+  EXPECT_EQ(shown, 0);
 }
 }  // namespace
