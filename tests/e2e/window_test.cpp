@@ -1,7 +1,7 @@
 // The real game's window on a virtual X display with no window manager: its
-// size with the status strip under the picture and without it, and
-// screenshots that stay the game's picture alone while the strip shows;
-// headless shots likewise.
+// size with the status strip under the picture and without it, fullscreen
+// where no manager answers the request, and screenshots that stay the
+// game's picture alone while the strip shows; headless shots likewise.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -61,6 +61,24 @@ bool GrabRoot(const std::string& display, RootGrab* grab) {
   if (d) close(d);
   dlclose(x11);
   return image != nullptr;
+}
+
+// The smallest box of the grab holding every pixel that is not black.
+struct Box {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Box Inked(const RootGrab& grab) {
+  Box box;
+  for (int y = 0; y < grab.height; ++y) {
+    for (int x = 0; x < grab.width; ++x) {
+      if (grab.At(x, y) == 0) continue;
+      box.left = std::min(box.left, x);
+      box.top = std::min(box.top, y);
+      box.right = std::max(box.right, x + 1);
+      box.bottom = std::max(box.bottom, y + 1);
+    }
+  }
+  return box;
 }
 
 void Pause(int millis) { std::this_thread::sleep_for(std::chrono::milliseconds(millis)); }
@@ -175,6 +193,32 @@ TEST_F(Window, TheStatusStripGoesUnderThePictureUnlessTurnedOff) {
     }
     EXPECT_EQ(inked > 0, c.h > c.pictureRows) << c.args.back() << ": " << inked;
   }
+}
+
+// Where no window manager makes the window fullscreen, the window covers the
+// screen all the same, the picture and its strip centred in it, and comes
+// back to its own size.
+TEST_F(Window, FullscreenWithoutAWindowManagerCentresThePictureOnTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(StartGame({"--scale", "1"}));
+  WindowInfo window;
+  ASSERT_TRUE(WaitForTitle("Main menu", &window)) << game.Output();
+  ASSERT_EQ(window.w, 176);
+  Press(window, "F11");
+  ASSERT_TRUE(WaitForSize(kScreenWidth, kScreenHeight, &window)) << window.w << "x" << window.h;
+  EXPECT_EQ(window.x, 0);
+  EXPECT_EQ(window.y, 0);
+  Pause(500);
+  RootGrab grab;
+  ASSERT_TRUE(GrabRoot(display, &grab));
+  // At twice its size: 352 x 440 and 16 rows of strip, centred in 640 x 480.
+  const Box inked = Inked(grab);
+  EXPECT_EQ(inked.left, 144);
+  EXPECT_EQ(inked.right, 496);
+  EXPECT_EQ(inked.top, 12);
+  EXPECT_GT(inked.bottom, 12 + 440);  // the status line's words
+  EXPECT_LE(inked.bottom, 12 + 456);
+  Press(window, "F11");
+  EXPECT_TRUE(WaitForSize(176, 236, &window)) << window.w << "x" << window.h;
 }
 
 // F12 writes the game's 176 x 220 picture as the window shows it, the

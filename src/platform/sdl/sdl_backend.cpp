@@ -23,6 +23,7 @@
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_recorder.h"
 #include "platform/sdl/sdl_screenshot.h"
+#include "platform/sdl/sdl_x11.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -71,6 +72,7 @@ struct SdlState {
   bool stripStale = false;  // the window does not show `strip` as it stands
   SDL_Texture* stripTexture = nullptr;
   int stripTextureWidth = 0, stripTextureRows = 0;
+  SdlRect windowed;  // the window's place before it went fullscreen; w 0: never known
   SdlHeldInputs held;
   SdlInputTable inputs;  // keys.conf's, made once SDL is open
   std::vector<Gamepad> pads;
@@ -365,11 +367,43 @@ int InitialScale() {
   return scale;
 }
 
+// Where the window goes when it leaves fullscreen: where it was before, else
+// (it started fullscreen) its own size in the middle of the screen.
+SdlRect WindowedPlace(int display) {
+  if (gSdl.windowed.w > 0) return gSdl.windowed;
+  SDL_Rect usable = {0, 0, 0, 0};
+  Sdl().GetDisplayUsableBounds(display, &usable);
+  SdlRect place = SdlWindowSize(SdlWindowScale(gSdl.scale, usable.w, usable.h, gSdl.statusStrip), gSdl.statusStrip);
+  place.x = usable.x + (usable.w - place.w) / 2;
+  place.y = usable.y + (usable.h - place.h) / 2;
+  return place;
+}
+
+// SDL asks the window manager to make the window fullscreen, or windowed
+// again, and draws for the size asked; where none runs, nothing answers and
+// the window keeps its old size, showing a corner of a picture laid out for
+// another. Then the window is put there here, as the manager would have.
+void PlaceWithoutWindowManager(bool full) {
+  const int display = Sdl().GetWindowDisplayIndex(gSdl.window);
+  SDL_Rect screen = {0, 0, 0, 0};
+  if (display < 0 || Sdl().GetDisplayBounds(display, &screen) != 0) return;
+  const SdlRect wanted = full ? SdlRect{screen.x, screen.y, screen.w, screen.h} : WindowedPlace(display);
+  SdlRect now;
+  if (!SdlX11WindowPlace(gSdl.window, &now) || (now.w == wanted.w && now.h == wanted.h)) return;
+  SdlX11PlaceWindow(gSdl.window, wanted);
+}
+
 void ToggleFullscreen() {
   if (!gSdl.window) return;
   bool full = (Sdl().GetWindowFlags(gSdl.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!full) {
+    Sdl().GetWindowPosition(gSdl.window, &gSdl.windowed.x, &gSdl.windowed.y);
+    Sdl().GetWindowSize(gSdl.window, &gSdl.windowed.w, &gSdl.windowed.h);
+  }
   if (Sdl().SetWindowFullscreen(gSdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     std::fprintf(stderr, "dravlens: cannot switch fullscreen: %s\n", Sdl().GetError());
+  } else {
+    PlaceWithoutWindowManager(!full);
   }
   Redraw();
 }
