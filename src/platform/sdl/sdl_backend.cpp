@@ -66,7 +66,7 @@ struct SdlState {
   bool shown = false;  // the window shows the texture or surface as it stands
   int factor = 1;      // the picture's, as last laid out
   // The status line's strip under the picture (PlatformSetStatusStrip).
-  bool statusStrip = false;  // there is room for one (not --no-status)
+  bool statusStrip = false;  // the window has a strip below the picture (not --no-status)
   std::vector<uint16_t> strip;
   int stripWidth = 0, stripRows = 0;
   bool stripStale = false;  // the window does not show `strip` as it stands
@@ -177,26 +177,26 @@ PictureBox Union(const PictureBox& a, const PictureBox& b) {
 }
 
 // The strip's texture, remade when the strip's size changes, gets the strip
-// when it changed; false when there is no strip to draw.
+// when it changed; false when there is no strip to draw (a texture that
+// cannot be made is not asked for again until the strip changes).
 bool UpdateStripTexture() {
-  if (gSdl.strip.empty() || !gSdl.statusStrip) {
-    gSdl.stripStale = false;
-    return false;
-  }
+  const bool stale = gSdl.stripStale;
+  gSdl.stripStale = false;
+  if (gSdl.strip.empty() || !gSdl.statusStrip) return false;
   if (!gSdl.stripTexture || gSdl.stripTextureWidth != gSdl.stripWidth || gSdl.stripTextureRows != gSdl.stripRows) {
     if (gSdl.stripTexture) Sdl().DestroyTexture(gSdl.stripTexture);
+    gSdl.stripTexture = nullptr;
+    if (!stale) return false;
     gSdl.stripTexture = Sdl().CreateTexture(gSdl.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                             gSdl.stripWidth, gSdl.stripRows);
     if (!gSdl.stripTexture) return false;
     Sdl().SetTextureScaleMode(gSdl.stripTexture, SDL_ScaleModeNearest);
     gSdl.stripTextureWidth = gSdl.stripWidth;
     gSdl.stripTextureRows = gSdl.stripRows;
-    gSdl.stripStale = true;
   }
-  if (gSdl.stripStale) {
+  if (stale) {
     Sdl().UpdateTexture(gSdl.stripTexture, nullptr, gSdl.strip.data(), gSdl.stripWidth * static_cast<int>(sizeof(uint16_t)));
   }
-  gSdl.stripStale = false;
   return true;
 }
 
@@ -239,6 +239,7 @@ void MakePalette(const SDL_PixelFormat* format) {
   gSdl.paletteFormat = format->format;
 }
 
+// The whole surface as the scaler's output, the picture's place not set.
 ScaleTarget WholeSurface(SDL_Surface* surface) {
   ScaleTarget target;
   target.pixels = static_cast<uint32_t*>(surface->pixels);
@@ -248,6 +249,7 @@ ScaleTarget WholeSurface(SDL_Surface* surface) {
   return target;
 }
 
+// The part of `rect` on the surface.
 SDL_Rect CutToSurface(SDL_Surface* surface, SDL_Rect rect) {
   SDL_Rect whole = {0, 0, surface->w, surface->h};
   SDL_Rect cut = {0, 0, 0, 0};
@@ -334,7 +336,8 @@ int MakeTexture() {
   if (!gSdl.texture) return 0;
   Sdl().SetTextureScaleMode(gSdl.texture, SDL_ScaleModeNearest);
   if (gSdl.stripTexture) Sdl().DestroyTexture(gSdl.stripTexture);
-  gSdl.stripTexture = nullptr;  // made again with the next strip drawn
+  gSdl.stripTexture = nullptr;
+  gSdl.stripStale = true;  // made again with the next present
   gSdl.stale = kWholePicture;
   gSdl.shown = false;
   return 1;
