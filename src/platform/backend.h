@@ -70,6 +70,9 @@ int WebOpenDisplay();
 void WebPresent(const uint16_t* pixels);
 void WebCloseDisplay();
 void WebSetTitle(const std::string& title);
+// 0: the page shows its key table beside the canvas, not a status strip.
+int WebStatusScale();
+void WebSetStatusStrip(const uint16_t* pixels, int width, int rows);
 int WebShowMessage(const std::string& message);
 void WebSetIcon(const uint16_t* pixels, int width, int height, uint16_t key);
 void WebBeginFrame();

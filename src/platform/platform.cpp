@@ -213,7 +213,7 @@ int PlatformStripFactor(int factor) { return factor < 2 ? 1 : (factor + 1) / 2; 
 int PlatformStatusScale() {
   if (!gStarted || !gOptions.statusStrip) return 0;
   if (gHeadless) return gOptions.scale > 0 ? gOptions.scale : 1;
-  return SdlStatusScale();
+  return WINDOW(StatusScale)();
 }
 
 void PlatformSetStatusStrip(const uint16_t* pixels, int width, int rows) {
@@ -221,7 +221,7 @@ void PlatformSetStatusStrip(const uint16_t* pixels, int width, int rows) {
   if (none) gStrip.clear(); else gStrip.assign(pixels, pixels + static_cast<size_t>(width) * rows);
   gStripWidth = none ? 0 : width;
   gStripRows = none ? 0 : rows;
-  if (!gHeadless && gStarted) SdlSetStatusStrip(none ? nullptr : gStrip.data(), gStripWidth, gStripRows);
+  if (!gHeadless && gStarted) WINDOW(SetStatusStrip)(none ? nullptr : gStrip.data(), gStripWidth, gStripRows);
 }
 
 const uint16_t* PlatformStatusStrip(int* width, int* rows) {

@@ -153,6 +153,10 @@ void WebSleep(uint32_t millis) { emscripten_sleep(millis); }
 void WebNoteSeed(uint32_t) {}
 void WebNoteSettings(const int32_t[kScriptSettingsCount]) {}
 void WebNoteSave(const uint8_t*, size_t) {}
+// The page beside the canvas lists the keys, so it has no status strip.
+int WebStatusScale() { return 0; }
+void WebSetStatusStrip(const uint16_t*, int, int) {}
+
 // The page records nothing, so holding the game has nothing to leave out.
 void WebHoldGame(bool, const std::vector<GameKey>&) {}
 
