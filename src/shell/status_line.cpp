@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "platform/platform.h"
 #include "resources/font.h"
+#include "shell/net_game.h"
 #include "shell/window_title.h"
 
 namespace {
@@ -142,7 +143,8 @@ int StatusLineColumns(int scale) {
   return (kPictureWidth * s / StatusFontScale(s) - kGlyphSpill) / kSmallAdvance;
 }
 
-std::string StatusLineText(int32_t screen, const KeyBindings& bindings, int columns) {
+namespace {
+std::string ScreenLine(int32_t screen, const KeyBindings& bindings, int columns) {
   if (screen == Screen::Battle) return BattleLine(bindings, columns);
   for (const ScreenKeys& s : kScreenKeys) {
     if (s.screen != screen) continue;
@@ -153,6 +155,20 @@ std::string StatusLineText(int32_t screen, const KeyBindings& bindings, int colu
   }
   return std::string();  // the splash, the fades and the menu's intro take no
                          // keys
+}
+
+// The help key last, where the line has room for it: it is the port's, and
+// does nothing in a network game or a replay.
+std::string WithHelpKey(const std::string& line, const KeyBindings& bindings, int columns) {
+  if (line.empty() || bindings.help.empty() || NetGameRunning() || PlatformIsReplay()) return line;
+  const std::string item = bindings.help.front() + " help";
+  const std::string longer = line + kGap + item;
+  return static_cast<int>(longer.size()) <= columns ? longer : line;
+}
+}  // namespace
+
+std::string StatusLineText(int32_t screen, const KeyBindings& bindings, int columns) {
+  return WithHelpKey(ScreenLine(screen, bindings, columns), bindings, columns);
 }
 
 int StatusStripWidth(int columns) { return (columns < 0 ? 0 : columns) * kSmallAdvance + kGlyphSpill; }

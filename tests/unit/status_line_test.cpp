@@ -63,16 +63,16 @@ struct Case {
 };
 const Case kCases[] = {
     {Screen::Splash, {}, kWide, ""},
-    {Screen::MainMenu, {}, kWide, "^v choose  Enter select"},
-    {Screen::Settings, {}, kWide, "^v choose  <>/Enter change  Tab done  Backspace back"},
+    {Screen::MainMenu, {}, kWide, "^v choose  Enter select  H help"},
+    {Screen::Settings, {}, kWide, "^v choose  <>/Enter change  Tab done  Backspace back  H help"},
     {Screen::Settings, {}, 29, "^v <> change  Tab done"},
-    {Screen::Shop, {}, kWide, "^v choose  >/Enter buy  < sell  Tab done  Backspace back"},
+    {Screen::Shop, {}, kWide, "^v choose  >/Enter buy  < sell  Tab done  Backspace back  H help"},
     {Screen::Shop,
      {.opponent = 0, .team = Team::Blue},
      kWide,
-     "Blue's shop  ^v choose  >/Enter buy  < sell  Tab done  Backspace back"},
+     "Blue's shop  ^v choose  >/Enter buy  < sell  Tab done  Backspace back  H help"},
     {Screen::Shop, {.opponent = 0}, 29, "Red's shop  > buy  < sell"},
-    {Screen::About, {}, 29, "Enter back"},
+    {Screen::About, {}, 29, "Enter back  H help"},
     {Screen::Battle, {.phase = BattlePhase::FireTab}, 29, "hold Space fire  <>^v aim"},
     {Screen::Battle,
      {.opponent = 0, .team = Team::Blue, .phase = BattlePhase::FireTab},
@@ -83,12 +83,12 @@ const Case kCases[] = {
      kWide,
      "face a soldier to lock on  hold Space to fire  <> turn  ^v raise/lower  "
      "Tab next tab  Backspace previous tab  "
-     "Esc pause"},
-    {Screen::Battle, {.phase = BattlePhase::LookTab}, kWide, "Tab next tab  Backspace previous tab  Esc pause"},
+     "Esc pause  H help"},
+    {Screen::Battle, {.phase = BattlePhase::LookTab}, kWide, "Tab next tab  Backspace previous tab  Esc pause  H help"},
     {Screen::Battle, {.team = Team::Blue, .phase = BattlePhase::FireTab}, 29, "Computer's turn  Esc pause"},
     {Screen::Battle, {.phase = BattlePhase::WalkTab, .paused = 1}, 29, "Paused  ^v choose  Enter pick"},
     {Screen::Battle, {.team = Team::Blue, .outcome = BattleOutcome::Victory}, 29, "Blue wins  Enter leaves"},
-    {Screen::Battle, {.outcome = BattleOutcome::Draw}, kWide, "A draw  Enter leaves the battle"},
+    {Screen::Battle, {.outcome = BattleOutcome::Draw}, kWide, "A draw  Enter leaves the battle  H help"},
 };
 
 TEST_F(StatusLine, EachScreenAndTabSaysItsKeysAndWhatThePictureDoesNot) {
@@ -117,12 +117,13 @@ TEST_F(StatusLine, FitsTheStripAtEveryScale) {
 
 TEST_F(StatusLine, NamesTheKeysAsKeysConfBindsThem) {
   std::vector<KeyConfigProblem> problems;
-  const KeyBindings bindings = ParseKeyConfig("START = F5\nB = Q\nLEFT = J\nRIGHT = L\n", NoProblem, &problems);
+  const KeyBindings bindings = ParseKeyConfig("START = F5\nB = Q\nLEFT = J\nRIGHT = L\nHELP = F1\n", NoProblem, &problems);
   ASSERT_TRUE(problems.empty());
   Set({.phase = BattlePhase::FireTab});
   EXPECT_EQ(StatusLineText(Screen::Battle, bindings, kWide).substr(0, 27), "hold F5 to fire  J/L turn  ");
   Set({});
-  EXPECT_EQ(StatusLineText(Screen::Shop, bindings, 29), "L buy  J sell  Q done");
+  EXPECT_EQ(StatusLineText(Screen::Shop, bindings, 29), "L buy  J sell  Q done");  // no room for help
+  EXPECT_EQ(StatusLineText(Screen::About, bindings, 29), "F5 back  F1 help");
 }
 
 // A line wider than the picture reads as the small font draws it: each
