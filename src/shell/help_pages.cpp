@@ -6,6 +6,7 @@
 #include "platform/key_config.h"
 #include "platform/platform.h"
 #include "resources/font.h"
+#include "shell/window_title.h"
 
 namespace {
 constexpr uint16_t kTitleColour = 0xFFE0, kTextColour = 0xFFFF, kFooterColour = 0x07FF;
@@ -32,6 +33,15 @@ const HelpPage kGamePages[] = {
       "game goes on later from", "the main menu."}},
 };
 
+// The inputs in the order the page names them: the one the status line
+// shows first, then the other keys, the gamepad's buttons last.
+std::vector<std::string> PageOrder(std::vector<std::string> names, const std::string& shown) {
+  std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return n.rfind("pad:", 0) != 0; });
+  const auto first = std::find(names.begin(), names.end(), shown);
+  if (first != names.end()) std::rotate(names.begin(), first, first + 1);
+  return names;
+}
+
 // `label`, then as many of `names` as fit the line whole, joined by '/'
 // (a first name too long for the line is cut: it is the only way to say it).
 std::string KeysLine(const std::string& label, const std::vector<std::string>& names) {
@@ -54,8 +64,10 @@ HelpPage KeysPage() {
                       {GameKey::Up, "up, raise"},       {GameKey::Left, "turn, walk"}};
   HelpPage page{"The keys", {}};
   for (const Row& row : rows) {
-    const std::vector<std::string>& names = PlatformKeyBindings().names[static_cast<int>(row.key)];
-    page.lines.push_back(KeysLine(row.does, names));
+    const KeyBindings& bindings = PlatformKeyBindings();
+    const std::string braced = std::string("{") + GameKeyName(row.key) + "}";
+    const std::string shown = KeyHintText(braced.c_str(), bindings, true);
+    page.lines.push_back(KeysLine(row.does, PageOrder(bindings.names[static_cast<int>(row.key)], shown)));
   }
   page.lines.push_back(KeysLine("these pages", PlatformKeyBindings().help));
   return page;

@@ -142,7 +142,10 @@ TEST_F(HelpPagesTest, TheKeysPageNamesInputsWhole) {
   for (const auto& names : bindings.names) bound.insert(bound.end(), names.begin(), names.end());
   bound.insert(bound.end(), bindings.help.begin(), bindings.help.end());
   const HelpPage keys = HelpPages(-1).front();
-  ASSERT_FALSE(keys.lines.empty());
+  ASSERT_GE(keys.lines.size(), 6u);
+  // The key the status line names comes first, the gamepad's buttons last.
+  EXPECT_EQ(keys.lines[1], "back, last tab: Backspace/F1");
+  EXPECT_EQ(keys.lines[5], "turn, walk: Left/A/pad:dpleft");
   for (const std::string& line : keys.lines) {
     const size_t colon = line.find(": ");
     ASSERT_NE(colon, std::string::npos) << line;
