@@ -49,15 +49,16 @@ await shot('04-map-selection');
 await web.press(page, 'Enter');
 await web.waitForTitle(page, 'Dravlens \u2014 Shop');
 await shot('05-shop');
-await web.press(page, 'ArrowDown');   // a grenade for Red
-await web.press(page, 'ArrowRight');
+for (let i = 0; i < 4; ++i) await web.press(page, 'ArrowDown');  // past Clear, Auto Buy, Rocket and Shot gun
+await web.press(page, 'ArrowRight');  // a grenade for Red
+await shot('05-shop-a-grenade');
 await web.press(page, 'KeyX');        // done
 await web.waitForTitle(page, 'Dravlens \u2014 Battle', 30000);
 await page.waitForTimeout(1500);
 await shot('06-battle');
 
 // Each of Red's turns: a charged shot, held about a second; the computer plays Blue.
-let shots = 0, lastTitle = '';
+let shots = 0, lastTitle = '';  // Space held on every fire tab: in Blue's turns the game ignores it
 const deadline = Date.now() + 15 * 60 * 1000;
 while (Date.now() < deadline) {
   const now = await title();
@@ -75,9 +76,8 @@ while (Date.now() < deadline) {
   }
   await page.waitForTimeout(1000);
   if (shots > 0 && shots % 6 === 0) await shot(`08-battle-after-${shots}-shots`);
-  const canvas = await web.canvasPixels(page);
-  writeFileSync(path.join(out, 'last-battle-frame.rgba'), canvas.rgba);
-  await page.screenshot({ path: path.join(out, '09-battle-last.png') });
+  // The last picture of the battle: its end, once the loop sees the menu.
+  if ((await title()).startsWith('Dravlens \u2014 Battle')) await page.screenshot({ path: path.join(out, '09-battle-end.png') });
 }
 note(`battle over after ${shots} shots of Red's`);
 await page.waitForTimeout(300);
