@@ -5,7 +5,8 @@
 //
 // Two backends live behind it in the one executable: the desktop (SDL2, a real
 // window, sound card, gamepads) and headless (no window, a virtual clock, key
-// events from a script). Game code includes only this header; nothing outside
+// events from a script). The browser build has the page (web/) where the
+// desktop's would be. Game code includes only this header; nothing outside
 // src/platform/ sees an SDL or operating-system header.
 #pragma once
 
@@ -232,8 +233,15 @@ bool PlatformWriteWholeFile(const char* path, const void* bytes, size_t size);
 bool PlatformWriteWholeFileInside(const char* folder, const char* name, const void* bytes, size_t size);
 
 // ---- memory, instance, audio ---------------------------------------------
-// Available physical memory in bytes (headless: --free-memory when given).
+// What the free memory is taken as where the system does not tell it: more
+// than any check asks for, as a system that cannot say is no reason to stop.
+constexpr uint64_t kPlatformMemoryUnknown = UINT64_MAX;
+// Available physical memory in bytes (headless: --free-memory when given),
+// from /proc/meminfo; kPlatformMemoryUnknown where that cannot tell it.
 uint64_t PlatformAvailableMemory();
+// The MemAvailable figure of the /proc/meminfo-like file at `path`, in
+// bytes; kPlatformMemoryUnknown when the file cannot be read or gives none.
+uint64_t PlatformMemoryInfoAvailable(const char* path);
 // 1: this is the only copy using the user folder; 0: another copy holds it;
 // -1: the lock could not be made at all.
 int PlatformTakeInstanceLock();
@@ -247,7 +255,9 @@ void PlatformRemoveStaleReplacements(const char* name);
 enum class PlatformAudioOutput : int { Device, None, WavFile };
 // While quiet (and --verbose was not given), what the libraries below the
 // game print on stderr is dropped: probing a sound set-up that does not work
-// fills a terminal otherwise. Calls nest as on, off pairs.
+// fills a terminal otherwise. Calls nest as on, off pairs; off puts stderr
+// back where it wrote, and where it cannot be kept meanwhile (no descriptor
+// to spare) it is not quietened at all.
 void PlatformQuietLibraries(bool quiet);
 // Which libmikmod driver the sound code should register and select, and for
 // WavFile the file to write.

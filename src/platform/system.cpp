@@ -135,15 +135,36 @@ std::string PlatformConfigPath() {
 uint64_t PlatformAvailableMemory() {
   const PlatformOptions& options = PlatformCurrentOptions();
   if (options.headless && options.haveFreeMemory) return options.freeMemory;
-  FILE* meminfo = std::fopen("/proc/meminfo", "r");
-  if (!meminfo) return 0;
+  return PlatformMemoryInfoAvailable("/proc/meminfo");
+}
+
+namespace {
+// The kB figure of a "MemAvailable: N kB" line in bytes, into `bytes`; false
+// for any other line, or a figure that does not fit.
+bool MemAvailableBytes(const char* line, uint64_t* bytes) {
+  const char kName[] = "MemAvailable:";
+  if (std::strncmp(line, kName, sizeof kName - 1) != 0) return false;
+  const char* figure = line + sizeof kName - 1;
+  while (*figure == ' ' || *figure == '\t') ++figure;
+  if (*figure < '0' || *figure > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long kib = std::strtoull(figure, &end, 10);
+  if (errno == ERANGE || kib > UINT64_MAX / 1024 || std::strncmp(end, " kB", 3) != 0) return false;
+  *bytes = static_cast<uint64_t>(kib) * 1024;
+  return true;
+}
+}  // namespace
+
+uint64_t PlatformMemoryInfoAvailable(const char* path) {
+  FILE* meminfo = std::fopen(path, "r");
+  if (!meminfo) return kPlatformMemoryUnknown;
   char line[256];
-  uint64_t kib = 0;
-  while (std::fgets(line, sizeof line, meminfo)) {
-    if (std::sscanf(line, "MemAvailable: %llu kB", reinterpret_cast<unsigned long long*>(&kib)) == 1) break;
-  }
+  uint64_t bytes = kPlatformMemoryUnknown;
+  bool found = false;
+  while (!found && std::fgets(line, sizeof line, meminfo)) found = MemAvailableBytes(line, &bytes);
   std::fclose(meminfo);
-  return kib * 1024;
+  return bytes;
 }
 
 #ifdef DRAVLENS_WEB
@@ -225,16 +246,29 @@ void PlatformRemoveStaleReplacements(const char* name) {
   closedir(folder);
 }
 
+namespace {
+// Points stderr at /dev/null; the descriptor that keeps where it wrote
+// before. Where there is none to keep it in (no descriptor to spare, or no
+// stderr), -1 and stderr as it was: the libraries had better speak than
+// stderr be lost for the rest of the run.
+int SendStderrNowhere() {
+  const int kept = dup(STDERR_FILENO);
+  if (kept < 0) return -1;
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const bool sent = nowhere >= 0 && dup2(nowhere, STDERR_FILENO) >= 0;
+  if (nowhere >= 0) close(nowhere);
+  if (sent) return kept;
+  close(kept);
+  return -1;
+}
+}  // namespace
+
 void PlatformQuietLibraries(bool quiet) {
   static int saved = -1;
   if (PlatformCurrentOptions().verbose) return;
   std::fflush(stderr);
   if (quiet && saved < 0) {
-    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (nowhere < 0) return;
-    saved = dup(STDERR_FILENO);
-    dup2(nowhere, STDERR_FILENO);
-    close(nowhere);
+    saved = SendStderrNowhere();
   } else if (!quiet && saved >= 0) {
     dup2(saved, STDERR_FILENO);
     close(saved);

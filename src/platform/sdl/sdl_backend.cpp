@@ -3,7 +3,6 @@
 // eight game keys, the millisecond clock and a frame wait that sleeps to the
 // frame's end (sdl_clock.h), and the session recording.
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -40,10 +39,6 @@ namespace {
 constexpr int kPixels = kScreenWidth * kScreenHeight;
 constexpr uint32_t kFlushMillis = 1000;
 constexpr PictureBox kWholePicture = {0, 0, kScreenWidth, kScreenHeight};
-constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER, for glGetString
-// What GL drivers call their CPU rasterizers in GL_RENDERER (any case).
-const char* const kSoftwareRasterizers[] = {"llvmpipe", "softpipe", "software", "swrast", "lavapipe",
-                                            "swiftshader"};
 
 struct Gamepad {
   SDL_GameController* controller = nullptr;
@@ -58,8 +53,8 @@ struct SdlState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
-  // Without a GPU the picture is scaled in software straight into the
-  // window's own pixels (see UseWindowSurface); then there is no renderer.
+  // The picture is scaled in software straight into the window's own pixels
+  // (see UseWindowSurface); only where there are none, through a renderer.
   bool software = false;
   SDL_Surface* surface = nullptr;  // the window surface last drawn whole
   int surfaceWidth = 0, surfaceHeight = 0;
@@ -270,41 +265,16 @@ int MakeTexture() {
   return 1;
 }
 
-bool ContainsNoCase(const char* text, const char* part) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find(part) != std::string::npos;
-}
-
-// Whether the renderer draws on the CPU: SDL's own software renderer, or a
-// GL driver that only emulates a GPU (a desktop without one, a virtual
-// display). Asked of the GL context the renderer has just made current.
-bool RendersInSoftware(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (Sdl().GetRendererInfo(renderer, &info) != 0) return false;
-  if (info.flags & SDL_RENDERER_SOFTWARE) return true;
-  if (std::strncmp(info.name, "opengl", 6) != 0 || !Sdl().GL_GetCurrentContext()) return false;
-  using GetString = const unsigned char* (*)(unsigned);
-  auto getString = reinterpret_cast<GetString>(Sdl().GL_GetProcAddress("glGetString"));
-  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-  if (!name) return false;
-  for (const char* rasterizer : kSoftwareRasterizers) {
-    if (ContainsNoCase(reinterpret_cast<const char*>(name), rasterizer)) return true;
-  }
-  return false;
-}
-
-// Where the renderer would only emulate a GPU, a frame through it costs a
-// texture upload and a full-window composite on the CPU, however little
-// changed; the window's own pixels (X11 shared memory) take just the change.
-// Needs 32-bit window pixels, which the scaler writes. False leaves the
-// window as it was.
+// The window's own pixels (X11 shared memory and the like) take just what
+// changed, scaled on the CPU. A renderer would load a GL driver for one
+// 176 x 220 picture: tens of MiB, and without a GPU an emulated one that
+// composites the whole window every frame. So SDL is told never to make the
+// window's pixels through a renderer, and only a video driver with no pixels
+// of its own leaves the window to one (false: no surface was made). Needs
+// 32-bit window pixels, which the scaler writes.
 bool UseWindowSurface() {
-  if (gSdl.renderer && !RendersInSoftware(gSdl.renderer)) return false;
   if (SDL_BYTESPERPIXEL(Sdl().GetWindowPixelFormat(gSdl.window)) != 4) return false;
-  if (gSdl.renderer) Sdl().DestroyRenderer(gSdl.renderer);
-  gSdl.renderer = nullptr;
-  Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // not through a renderer again
+  Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* surface = Sdl().GetWindowSurface(gSdl.window);
   gSdl.software = surface && surface->format->BytesPerPixel == 4;
   return gSdl.software;
@@ -592,8 +562,7 @@ int SdlOpenDisplay() {
   Uint32 flags = SDL_WINDOW_RESIZABLE | (gSdl.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   gSdl.window = Sdl().CreateWindow(PlatformTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  kScreenWidth * scale, kScreenHeight * scale, flags);
-  if (gSdl.window) gSdl.renderer = Sdl().CreateRenderer(gSdl.window, -1, 0);
-  if (gSdl.window && !UseWindowSurface() && !gSdl.renderer) gSdl.renderer = Sdl().CreateRenderer(gSdl.window, -1, 0);
+  if (gSdl.window && !UseWindowSurface()) gSdl.renderer = Sdl().CreateRenderer(gSdl.window, -1, 0);
   if (!gSdl.software && (!gSdl.renderer || !MakeTexture())) {
     SayNoDisplay(Sdl().GetError());
     SdlCloseDisplay();

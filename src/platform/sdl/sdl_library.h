@@ -13,8 +13,8 @@
   X(FillRect) X(FreeSurface) X(GameControllerClose) X(GameControllerGetButtonFromString)            \
   X(GameControllerGetJoystick) X(GameControllerOpen) X(GetCurrentVideoDriver)                       \
   X(GetDisplayUsableBounds) X(GetError) X(GetKeyFromName) X(GetQueuedAudioSize)                     \
-  X(GetRendererInfo) X(GetRendererOutputSize) X(GetWindowFlags) X(GetWindowPixelFormat)             \
-  X(GetWindowSurface) X(GL_GetCurrentContext) X(GL_GetProcAddress) X(InitSubSystem)                 \
+  X(GetRendererOutputSize) X(GetWindowFlags) X(GetWindowPixelFormat) X(GetWindowSurface)            \
+  X(InitSubSystem)                                                                                  \
   X(IntersectRect) X(JoystickInstanceID) X(LockSurface) X(MapRGB) X(OpenAudioDevice)                \
   X(PauseAudioDevice) X(PollEvent) X(QueueAudio) X(Quit) X(QuitSubSystem) X(RenderClear)            \
   X(RenderCopy) X(RenderPresent) X(SetColorKey) X(SetHint) X(SetRenderDrawColor)                    \
