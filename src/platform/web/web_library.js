@@ -14,6 +14,7 @@ mergeInto(LibraryManager.library, {
     colours: null,    // RGB565 -> RGBA word, 65536 of them
     frames: 0,        // frames of the screen loop begun so far
     presented: 0,     // pictures presented so far
+    framed: false,    // the game tells the page where its frames begin
     hold: 0,          // the frame whose picture the canvas keeps (0: none)
     inputs: [],
     held: {},         // KeyboardEvent.code -> 1 for keys down now
@@ -102,6 +103,7 @@ mergeInto(LibraryManager.library, {
   web_begin_frame__deps: ['$webState'],
   web_begin_frame: function () {
     Module['dravlensFrames'] = ++webState.frames;
+    webState.framed = true;
   },
 
   // ?hold=N keeps the picture presented at the start of frame N (see
@@ -113,6 +115,7 @@ mergeInto(LibraryManager.library, {
     if (!canvas) return;
     if (!webState.presented++) Module['dravlensFirstFrameMillis'] = performance.now();
     Module['dravlensPictures'] = webState.presented;
+    if (!webState.framed) Module['dravlensFrames'] = webState.presented;  // a game that tells no frames
     if (webState.hold && webState.frames > webState.hold + 1) return;
     if (canvas.width !== width || canvas.height !== height || !webState.image) {
       canvas.width = width;
