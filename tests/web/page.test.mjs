@@ -170,6 +170,8 @@ test('keys held walk to the settings and change one, and a reload keeps it', { t
   await web.waitForTitle(page, 'Dravlens \u2014 Settings');
   for (let i = 0; i < 4; ++i) await web.press(page, 'ArrowDown');
   await web.press(page, 'ArrowRight');
+  // The page is taller than the window: its keys neither scroll it nor move the focus.
+  assert.deepEqual(await page.evaluate(() => [scrollY, document.activeElement.tagName]), [0, 'BODY']);
   await web.press(page, 'Backspace');
   await web.waitForTitle(page, 'Dravlens \u2014 Main menu');
   const syncs = await page.evaluate(() => Module.dravlensSyncs || 0);
@@ -185,6 +187,50 @@ test('keys held walk to the settings and change one, and a reload keeps it', { t
   await web.waitForTitle(page, 'Dravlens \u2014 Settings');
   await page.waitForTimeout(300);
   assert.deepEqual(differences(await web.canvasPixels(page), kept, mask).slice(0, 10), []);
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('F12 offers the game\'s own picture as a PNG download, F11 takes the picture into fullscreen and out', { timeout: 120000 }, async () => {
+  // The About screen stands still, so the native game's shot of it is the picture whenever F12 comes.
+  const folder = runNative('about', '340 tap DOWN\n350 tap START\n400 shot about.png\n400 expect About\n', { frames: 401 });
+  const about = readPng(path.join(folder, 'about.png'));
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1000, height: 800 } });
+  const { page, seen } = await openPage('', context);
+  await web.waitForTitle(page, 'Dravlens \u2014 Main menu');
+  await web.press(page, 'ArrowDown');
+  await web.press(page, 'Enter');
+  await web.waitForTitle(page, 'Dravlens \u2014 About');
+  const download = page.waitForEvent('download', { timeout: 10000 });
+  await web.press(page, 'F12');
+  const file = await download;
+  assert.match(file.suggestedFilename(), /^dravlens-\d+\.png$/);
+  const png = readPng(await file.path());
+  assert.deepEqual(differences(png, about).slice(0, 10), []);
+  assert.deepEqual(differences(await web.canvasPixels(page), about).slice(0, 10), []);
+
+  await web.press(page, 'F11');
+  await page.waitForFunction(() => document.fullscreenElement && document.fullscreenElement.id === 'stage', null, { timeout: 5000 });
+  await web.press(page, 'F11');
+  await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 });
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('keys.conf kept on IndexedDB binds the keys by their names: I and K choose in the main menu', { timeout: 120000 }, async () => {
+  const { context, page, seen } = await openPage();
+  await web.waitForTitle(page, 'Dravlens \u2014 Main menu: \u2191\u2193 choose');
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const folder = '/home/web_user/.config/dravlens';
+    Module.FS.mkdirTree(folder);
+    Module.FS.writeFile(folder + '/keys.conf', 'UP = I\nDOWN = K\n');
+    Module.FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+  }));
+  await page.reload();
+  await web.waitForTitle(page, 'Dravlens \u2014 Main menu: I/K choose');
+  await web.press(page, 'KeyK');
+  await web.press(page, 'Enter');
+  await web.waitForTitle(page, 'Dravlens \u2014 About', 5000);
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
