@@ -17,6 +17,7 @@ uint32_t gFrameMark = 0;
 bool gQuitRequested = false;
 int gExitCode = 0;
 ReportWriter gReportWriter = nullptr;
+bool gHelpAsked = false;
 
 void CheckExpect(const PlatformEvent& event) {
   const char* actual = ScreenName(ScreenId);
@@ -27,7 +28,9 @@ void CheckExpect(const PlatformEvent& event) {
   gQuitRequested = true;
 }
 
-void HandleWindowEvent(const PlatformEvent& event) {
+}  // namespace
+
+void HandlePlatformEvent(const PlatformEvent& event) {
   switch (event.type) {
     case PlatformEventType::KeyDown: HandleKeyDown(event.key); break;
     case PlatformEventType::KeyUp: HandleKeyUp(event.key); break;
@@ -37,9 +40,10 @@ void HandleWindowEvent(const PlatformEvent& event) {
     case PlatformEventType::Terrain:
       if (gReportWriter) gReportWriter(event.type, event.path);
       break;
+    case PlatformEventType::Help: gHelpAsked = true; break;
+    case PlatformEventType::PortKey: break;  // the port's pages took it
   }
 }
-}  // namespace
 
 uint32_t GetTicks() { return PlatformTicks(); }
 void MarkFrameTime() { gFrameMark = GetTicks(); }
@@ -52,12 +56,19 @@ void PumpMessages(bool present) {
   if (present) PresentFrame();
   PlatformPumpEvents();
   PlatformEvent event;
-  while (PlatformNextEvent(&event)) HandleWindowEvent(event);
+  while (PlatformNextEvent(&event)) HandlePlatformEvent(event);
+}
+
+bool TakeHelpAsked() {
+  const bool asked = gHelpAsked;
+  gHelpAsked = false;
+  return asked;
 }
 
 void ResetQuitState() {
   gQuitRequested = false;
   gExitCode = 0;
+  gHelpAsked = false;
 }
 
 void RequestQuit(int exitCode) {

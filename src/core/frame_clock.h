@@ -27,6 +27,13 @@ uint32_t MillisSinceMark();
 // event (keys, a closed window, a script's checks and reports) without
 // waiting.
 void PumpMessages(bool present);
+// What the pump does with one event: a key sets or clears its flag, a closed
+// window asks to quit, a script's check or report is carried out, the help
+// key is noted (TakeHelpAsked); a PortKey is not the game's and does nothing.
+void HandlePlatformEvent(const PlatformEvent& event);
+// Whether the port's help key was pressed since the last call (or since
+// ResetQuitState); the call forgets it.
+bool TakeHelpAsked();
 
 // Writes what a script's `state` or `terrain` line asks for into `path`; the
 // program hands one over, as only it knows the whole game.
@@ -38,7 +45,7 @@ void SetReportWriter(ReportWriter writer);
 bool QuitRequested();
 // The process's exit code: 0, or 3 after a failed script `expect`.
 int ExitCode();
-// No quit asked, exit code 0: as before the first frame.
+// No quit asked, exit code 0, no help asked: as before the first frame.
 void ResetQuitState();
 // Ends the run at the start of the next frame with `exitCode`.
 void RequestQuit(int exitCode);

@@ -190,3 +190,8 @@ void ShopFrame() {
   }
   if (action == -1 && pending != -1) CarryOut(pending);
 }
+
+int32_t ShopCursorWeapon() {
+  const int32_t row = ShopScreen.shopTop + ShopScreen.shopCursor;
+  return row >= 2 && row < kShopRows ? row - 2 : -1;
+}

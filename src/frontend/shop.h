@@ -19,3 +19,5 @@ extern ShopScreenState ShopScreen;
 void ShopFrame();
 // The shop's picture for the current team.
 void DrawShop();
+// The weapon on the cursor's row (0 ... 14); -1 on Clear and Auto Buy.
+int32_t ShopCursorWeapon();

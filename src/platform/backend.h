@@ -7,6 +7,10 @@
 
 // Adds an event to the queue PlatformNextEvent takes from.
 void PlatformQueueEvent(const PlatformEvent& event);
+// Adds a key event (KeyDown, also a repeat, or KeyUp) as PlatformHoldGame
+// routes it: for the game (true), as a PortKey while the game is held, or
+// not at all (false for both).
+bool PlatformQueueKey(const PlatformEvent& event);
 const PlatformOptions& PlatformCurrentOptions();
 // Back to the default key bindings: each platform session reads keys.conf
 // anew (key_config.cpp).
@@ -23,6 +27,10 @@ int SdlOpenDisplay();
 void SdlPresent(const uint16_t* pixels);
 void SdlCloseDisplay();
 void SdlSetTitle(const std::string& title);
+// The picture's factor in the window now; 0 without a window or a strip.
+int SdlStatusScale();
+// The strip under the picture, as PlatformSetStatusStrip (already checked).
+void SdlSetStatusStrip(const uint16_t* pixels, int width, int rows);
 // A message box titled "Dravlens" with `message`, waiting for the player; 1
 // when one showed (0: SDL or the desktop could show none).
 int SdlShowMessage(const std::string& message);
@@ -35,6 +43,9 @@ void SdlSleep(uint32_t millis);
 void SdlNoteSeed(uint32_t seed);
 void SdlNoteSettings(const int32_t values[kScriptSettingsCount]);
 void SdlNoteSave(const uint8_t* bytes, size_t size);
+// The game held or let go (PlatformHoldGame): a recording leaves the held
+// frames out; `letGo`, the keys the game now sees go up, go into it.
+void SdlHoldGame(bool hold, const std::vector<GameKey>& letGo);
 // A replay in the window: the port's keys pause it, step it a frame, play it
 // faster and leave; the game's keys from the player do nothing. While
 // paused, waits here (the window still redraws) until a step, the pause's
@@ -59,6 +70,9 @@ int WebOpenDisplay();
 void WebPresent(const uint16_t* pixels);
 void WebCloseDisplay();
 void WebSetTitle(const std::string& title);
+// 0: the page shows its key table beside the canvas, not a status strip.
+int WebStatusScale();
+void WebSetStatusStrip(const uint16_t* pixels, int width, int rows);
 int WebShowMessage(const std::string& message);
 void WebSetIcon(const uint16_t* pixels, int width, int height, uint16_t key);
 void WebBeginFrame();
@@ -69,6 +83,7 @@ void WebSleep(uint32_t millis);
 void WebNoteSeed(uint32_t seed);
 void WebNoteSettings(const int32_t values[kScriptSettingsCount]);
 void WebNoteSave(const uint8_t* bytes, size_t size);
+void WebHoldGame(bool hold, const std::vector<GameKey>& letGo);
 void WebReplayBeginFrame();
 void WebReplayWaitFrame(uint32_t millis);
 int WebOpenAudioQueue(int rate, int channels, int bits);

@@ -19,15 +19,18 @@ const char* const kDefaultInputs[kGameKeyCount] = {
     "Escape, P, pad:start, pad:back",               // C
     "Return, Keypad Enter, Space, pad:a",           // START
 };
+const char kDefaultHelpInputs[] = "H";
 
 const char kHeader[] =
-    "# Dravlens keys: which keyboard keys and gamepad buttons stand for the game's eight keys.\n"
-    "# One line a game key (UP DOWN LEFT RIGHT A B C START): KEY = input, input, ...\n"
+    "# Dravlens keys: which keyboard keys and gamepad buttons stand for the game's eight keys\n"
+    "# and for HELP, the port's key that shows how to play (no game key: the game waits meanwhile).\n"
+    "# One line a key (UP DOWN LEFT RIGHT A B C START HELP): KEY = input, input, ...\n"
     "# Keyboard keys by their SDL names (Up, W, Return, Space, F1, Backspace, Escape, Keypad 8, ...),\n"
     "# gamepad buttons as pad:NAME (pad:a pad:b pad:x pad:y pad:back pad:start pad:leftshoulder\n"
     "# pad:rightshoulder pad:dpup pad:dpdown pad:dpleft pad:dpright pad:leftstick pad:rightstick).\n"
     "# The left stick always steers; F11 (fullscreen) and F12 (screenshot) cannot be taken.\n"
-    "# A line left out keeps the key's defaults; delete the file to have them all back.\n"
+    "# A line left out keeps the key's defaults; delete the file to have them all back. An input\n"
+    "# given to a game key and to HELP works as the game key.\n"
     "#   A: back, previous tab   B: done, next tab   C: pause   START: choose, fire\n";
 
 std::string Trim(const std::string& text) {
@@ -53,13 +56,21 @@ std::vector<std::string> SplitInputs(const std::string& list) {
   return inputs;
 }
 
+// A line's key: a game key, or (-1) the help key.
+constexpr int kHelpLine = -1;
+
 // One line's key and inputs; empty when the line is good, else what is wrong.
-std::string ReadLine(const std::string& line, KeyNameCheck check, GameKey* key, std::vector<std::string>* inputs) {
+std::string ReadLine(const std::string& line, KeyNameCheck check, int* key, std::vector<std::string>* inputs) {
   const size_t equals = line.find('=');
   if (equals == std::string::npos) return "expected KEY = input, input, ...";
   const std::string name = Upper(Trim(line.substr(0, equals)));
-  if (!GameKeyFromName(name.c_str(), key)) {
-    return "'" + Echo(Trim(line.substr(0, equals))) + "' is not a game key (UP DOWN LEFT RIGHT A B C START)";
+  GameKey gameKey = GameKey::Up;
+  if (name == kHelpKeyName) {
+    *key = kHelpLine;
+  } else if (GameKeyFromName(name.c_str(), &gameKey)) {
+    *key = static_cast<int>(gameKey);
+  } else {
+    return "'" + Echo(Trim(line.substr(0, equals))) + "' is not a game key (UP DOWN LEFT RIGHT A B C START) nor HELP";
   }
   *inputs = SplitInputs(Trim(line.substr(equals + 1)));
   if (inputs->empty()) return name + " names no input";
@@ -76,6 +87,7 @@ std::string ReadLine(const std::string& line, KeyNameCheck check, GameKey* key, 
 KeyBindings DefaultKeyBindings() {
   KeyBindings bindings;
   for (int key = 0; key < kGameKeyCount; ++key) bindings.names[key] = SplitInputs(kDefaultInputs[key]);
+  bindings.help = SplitInputs(kDefaultHelpInputs);
   return bindings;
 }
 
@@ -88,14 +100,14 @@ KeyBindings ParseKeyConfig(const std::string& text, KeyNameCheck check, std::vec
     const bool nul = raw.find('\0') != std::string::npos;
     const std::string line = Trim(raw.substr(0, raw.find('#')));
     if (line.empty() && !nul) continue;
-    GameKey key = GameKey::Up;
+    int key = 0;
     std::vector<std::string> inputs;
     const std::string why = nul ? "a NUL byte in the line" : ReadLine(line, check, &key, &inputs);
     if (!why.empty()) {
       if (problems) problems->push_back({number, why});
       continue;
     }
-    bindings.names[static_cast<int>(key)] = inputs;
+    (key == kHelpLine ? bindings.help : bindings.names[key]) = inputs;
   }
   return bindings;
 }
@@ -129,6 +141,8 @@ std::string SharedFrom(const KeyBindings& bindings, int key, size_t index) {
       others += std::string(" and ") + GameKeyName(static_cast<GameKey>(after));
     }
   }
+  // The help key never takes a game key's input: the game key keeps it.
+  if (Among(bindings.help, bindings.help.size(), lower)) others += std::string(" and ") + kHelpKeyName;
   if (others.empty()) return {};
   const std::string first = GameKeyName(static_cast<GameKey>(key));
   return "'" + name + "' stands for " + first + others + "; it works as " + first;
@@ -152,7 +166,9 @@ std::string KeyConfigText(const KeyBindings& bindings) {
     for (size_t i = 0; i < bindings.names[key].size(); ++i) line += (i ? ", " : " ") + bindings.names[key][i];
     text += line + "\n";
   }
-  return text;
+  std::string help = std::string(kHelpKeyName) + " =";
+  for (size_t i = 0; i < bindings.help.size(); ++i) help += (i ? ", " : " ") + bindings.help[i];
+  return text + help + "\n";
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // keys.conf: which keyboard keys and gamepad buttons stand for the game's
-// eight keys. A plain text file, one line a game key:
+// eight keys, and for the port's help key. A plain text file, one line a key:
 //
 //   START = Return, Keypad Enter, Space, pad:a
+//   HELP = H
 //
 // naming keyboard keys as SDL names them ("Up", "W", "F1", "Backspace") and
 // gamepad buttons as "pad:" and SDL's button name ("pad:dpup", "pad:b",
@@ -15,10 +16,14 @@
 
 #include "platform/platform.h"
 
-// The inputs bound to each game key, in the order of GameKey.
+// The inputs bound to each game key, in the order of GameKey, and to the
+// port's help key (no game key: it opens the how-to-play pages).
 struct KeyBindings {
   std::vector<std::string> names[kGameKeyCount];
+  std::vector<std::string> help;
 };
+// The help key's name in keys.conf, beside the game keys' names.
+constexpr const char kHelpKeyName[] = "HELP";
 
 // The README's key table (with the keypad's Enter beside Return).
 KeyBindings DefaultKeyBindings();
@@ -35,13 +40,16 @@ struct KeyConfigProblem {
 // The bindings `text` gives, starting from the defaults: each good line
 // replaces its key's inputs (a key given twice: the last good line wins). A
 // bad line (a NUL byte in it, no '=', a key that is not one of UP DOWN LEFT
-// RIGHT A B C START, no inputs, an input `check` rejects) is listed in `problems` and skipped,
-// so its key keeps what it had.
+// RIGHT A B C START HELP, no inputs, an input `check` rejects) is listed in `problems` and skipped,
+// so its key keeps what it had. A file without a HELP line (an older
+// build's) keeps the help key's default, H.
 KeyBindings ParseKeyConfig(const std::string& text, KeyNameCheck check, std::vector<KeyConfigProblem>* problems);
 
 // One line for each input bound to more than one game key ("'Space' stands
 // for A and START; it works as A"): the first of them in GameKey's order
-// takes it, the others never see it. Names match whatever their case.
+// takes it, the others never see it. An input bound to a game key and to
+// HELP is said the same way: the game key takes it ("'H' stands for A and
+// HELP; it works as A"). Names match whatever their case.
 std::vector<std::string> SharedInputs(const KeyBindings& bindings);
 
 // The file as the game writes it when there is none: comments saying how to

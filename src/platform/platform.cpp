@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "platform/backend.h"
+#include "platform/key_hold.h"
 
 // The window's backend: SDL on the desktop, the page in the browser build.
 #ifdef DRAVLENS_WEB
@@ -28,6 +29,8 @@ std::deque<PlatformEvent> gEvents;
 const char kFirstTitle[] = "Dravlens";
 std::string gTitle = kFirstTitle;
 int gIconWidth = 0, gIconHeight = 0;
+std::vector<uint16_t> gStrip;  // the status strip last set; empty: none
+int gStripWidth = 0, gStripRows = 0;
 PlatformFrameKeysHook gFrameKeysHook = nullptr;
 bool gFirstPump = false;                 // the coming pump is its frame's first
 std::vector<PlatformEvent> gHeldKeys;    // with a hook: the keys since the last first pump
@@ -35,6 +38,7 @@ std::vector<uint16_t> gOverlay;      // empty: none
 uint16_t gOverlayKey = 0;
 std::vector<uint16_t> gGamePicture;  // with an overlay: the game's last picture
 std::vector<uint16_t> gComposed;     // with an overlay: what the window shows
+KeyHold gKeyHold;                    // where key events go while the game is held, and after
 bool gHaveSessionSettings = false;
 int32_t gSessionSettings[kScriptSettingsCount] = {};
 
@@ -81,6 +85,39 @@ bool GameKeyFromName(const char* name, GameKey* key) {
 }
 
 void PlatformQueueEvent(const PlatformEvent& event) { gEvents.push_back(event); }
+
+bool PlatformQueueKey(const PlatformEvent& event) {
+  switch (RouteKey(&gKeyHold, event)) {
+    case KeyRoute::Game: gEvents.push_back(event); return true;
+    case KeyRoute::Port: {
+      PlatformEvent port = event;
+      port.type = PlatformEventType::PortKey;
+      gEvents.push_back(port);
+      return false;
+    }
+    case KeyRoute::Drop: break;
+  }
+  return false;
+}
+
+void PlatformHoldGame(bool hold) {
+  if (hold == gKeyHold.holding) return;
+  if (hold) {
+    BeginKeyHold(&gKeyHold);
+    if (!gHeadless) WINDOW(HoldGame)(true, {});
+    return;
+  }
+  const std::vector<GameKey> letGo = EndKeyHold(&gKeyHold);
+  for (GameKey key : letGo) {
+    PlatformEvent up;
+    up.type = PlatformEventType::KeyUp;
+    up.key = key;
+    gEvents.push_back(up);
+  }
+  if (!gHeadless) WINDOW(HoldGame)(false, letGo);
+}
+
+bool PlatformGameHeld() { return gKeyHold.holding; }
 const PlatformOptions& PlatformCurrentOptions() { return gOptions; }
 
 int PlatformInit(const PlatformOptions& options) {
@@ -90,10 +127,13 @@ int PlatformInit(const PlatformOptions& options) {
   gEvents.clear();
   gTitle = kFirstTitle;
   gIconWidth = gIconHeight = 0;
+  gStrip.clear();
+  gStripWidth = gStripRows = 0;
   gFrameKeysHook = nullptr;
   gFirstPump = false;
   gHeldKeys.clear();
   gHaveSessionSettings = false;
+  gKeyHold = KeyHold{};
   gOverlay.clear();
   gGamePicture.clear();
   PlatformSetUserFileAlias(nullptr, nullptr);
@@ -166,7 +206,34 @@ void PlatformSetOverlay(const uint16_t* pixels, uint16_t key) {
   }
 }
 
+// Half the picture's factor, rounded up: at 3 and up the small font reads
+// at twice its size and more, yet a line still holds the keys of a tab.
+int PlatformStripFactor(int factor) { return factor < 2 ? 1 : (factor + 1) / 2; }
+
+int PlatformStatusScale() {
+  if (!gStarted || !gOptions.statusStrip) return 0;
+  if (gHeadless) return gOptions.scale > 0 ? gOptions.scale : 1;
+  return WINDOW(StatusScale)();
+}
+
+void PlatformSetStatusStrip(const uint16_t* pixels, int width, int rows) {
+  const bool none = !pixels || width <= 0 || rows <= 0;
+  if (none) gStrip.clear(); else gStrip.assign(pixels, pixels + static_cast<size_t>(width) * rows);
+  gStripWidth = none ? 0 : width;
+  gStripRows = none ? 0 : rows;
+  if (!gHeadless && gStarted) WINDOW(SetStatusStrip)(none ? nullptr : gStrip.data(), gStripWidth, gStripRows);
+}
+
+const uint16_t* PlatformStatusStrip(int* width, int* rows) {
+  if (gStrip.empty()) return nullptr;
+  *width = gStripWidth;
+  *rows = gStripRows;
+  return gStrip.data();
+}
+
 bool PlatformHasOverlay() { return !gOverlay.empty(); }
+
+const std::vector<uint16_t>& PlatformOverlay() { return gOverlay; }
 
 const uint16_t* PlatformGamePicture() { return gOverlay.empty() || gGamePicture.empty() ? nullptr : gGamePicture.data(); }
 

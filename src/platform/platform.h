@@ -30,6 +30,7 @@ struct PlatformOptions {
   bool headless = false;
   int scale = 0;  // 0: the largest whole factor that fits the screen
   bool fullscreen = false;
+  bool statusStrip = true;  // the window shows the port's status line under the picture (--no-status: not)
   bool mute = false;
   bool verbose = false;    // let the sound libraries say what they say on stderr
   std::string dataDir;     // empty: search (see PlatformDataFolder)
@@ -80,6 +81,26 @@ void PlatformCloseDisplay();
 // F12 screenshot stay the game's picture alone.
 void PlatformSetOverlay(const uint16_t* pixels, uint16_t key);
 bool PlatformHasOverlay();
+// The overlay last set, 176 x 220 pixels; empty when none is (headless too).
+const std::vector<uint16_t>& PlatformOverlay();
+// The port's status line shows in a strip of the window below the picture,
+// never in it: kPlatformStripRows rows of strip pixels, each shown as a square
+// of PlatformStripFactor(f) window pixels under a picture at factor f.
+constexpr int kPlatformStripRows = 16;
+int PlatformStripFactor(int factor);
+// The factor the window shows the picture at now, which the strip is laid
+// out for (it changes with fullscreen and the window's size); headless, the
+// --scale asked for (1 without one), for the strip it keeps. 0 where no strip
+// is shown: --no-status, or no window open.
+int PlatformStatusScale();
+// The status strip: `width` x `rows` RGB565 pixels, row-major, copied; null
+// takes it away. The window shows it magnified PlatformStripFactor times,
+// centred under the picture, from the next present on; headless only keeps
+// it. Never part of the picture: headless shots and the F12 screenshot stay
+// the game's 176 x 220 picture alone.
+void PlatformSetStatusStrip(const uint16_t* pixels, int width, int rows);
+// The strip last set, its size in `width` and `rows`; null when none is.
+const uint16_t* PlatformStatusStrip(int* width, int* rows);
 // The window's title (UTF-8). Set as often as wished: the window is told only
 // when it changes; headless runs just keep it. It starts as "Dravlens".
 void PlatformSetTitle(const std::string& title);
@@ -105,6 +126,8 @@ enum class PlatformEventType : int {
   Expect,     // headless: the script asks that ScreenId be `screenName` now
   State,      // headless: the script asks for the battle's state in the file `path`
   Terrain,    // headless: the script asks for the landscape in the file `path`
+  Help,       // the port's help key (keys.conf's HELP, a script's `help`): no game key
+  PortKey,    // a game key `key` went down while the game is held: the port's, never the game's
 };
 struct PlatformEvent {
   PlatformEventType type = PlatformEventType::Quit;
@@ -122,6 +145,17 @@ void PlatformBeginFrame();
 void PlatformPumpEvents();
 // Takes the next gathered event; 0 when there is none.
 int PlatformNextEvent(PlatformEvent* event);
+
+// The game held (the port's help pages show): the frames run meanwhile are
+// not the game's. A game key's going down comes as a PortKey, its release
+// not at all; a recording leaves those frames out, with their keys and
+// lengths, so that it replays as if they never were. When the hold ends, a
+// key the game had down and that was let go meanwhile goes up for the game
+// at the next pump; a key pressed meanwhile and still down stays the port's
+// until let go (neither its repeats nor its release reach the game). The
+// key held since before the hold and still down stays the game's.
+void PlatformHoldGame(bool hold);
+bool PlatformGameHeld();
 
 // ---- time ----------------------------------------------------------------
 // Milliseconds, unsigned 32-bit, wrapping.

@@ -39,6 +39,16 @@ void ScalePicturePlain(const uint16_t* picture, PictureBox box, const uint32_t* 
   }
 }
 
+void ScaleImage(const uint16_t* pixels, int width, int height, const uint32_t* palette, const ScaleTarget& target) {
+  const Span rows = Covered(target.y, target.factor, 0, height, target.height);
+  const Span columns = Covered(target.x, target.factor, 0, width, target.width);
+  for (int oy = rows.first; oy < rows.end; ++oy) {
+    const uint16_t* source = pixels + static_cast<size_t>((oy - target.y) / target.factor) * width;
+    uint32_t* out = target.pixels + oy * target.stride;
+    for (int ox = columns.first; ox < columns.end; ++ox) out[ox] = palette[source[(ox - target.x) / target.factor]];
+  }
+}
+
 void ScalePicture(const uint16_t* picture, PictureBox box, const uint32_t* palette, const ScaleTarget& target) {
   const int factor = target.factor;
   const Span columns = Covered(target.x, factor, box.left, box.right, target.width);

@@ -42,6 +42,13 @@ void ScalePicturePlain(const uint16_t* picture, PictureBox box, const uint32_t* 
 // copied to the other output rows it covers.
 void ScalePicture(const uint16_t* picture, PictureBox box, const uint32_t* palette, const ScaleTarget& target);
 
+// The whole of a `width` x `height` RGB565 image (row-major, `width` pixels
+// a row), enlarged as ScalePicturePlain enlarges the picture: image pixel
+// (px, py) becomes palette[colour] at output pixels [x + px * factor, x +
+// (px + 1) * factor) x the same for y, what falls outside left out. For the
+// status strip, which changes seldom.
+void ScaleImage(const uint16_t* pixels, int width, int height, const uint32_t* palette, const ScaleTarget& target);
+
 // The smallest box holding every pixel where the two 176 x 220 pictures
 // differ; an empty box (left == right) when they are the same.
 PictureBox ChangedBox(const uint16_t* before, const uint16_t* after);

@@ -16,6 +16,7 @@ const char kUsage[] =
     "  --scale N        window scale factor (default: the largest whole factor that fits; a larger\n"
     "                   one is reduced to that)\n"
     "  --fullscreen     start in fullscreen\n"
+    "  --no-status      no status line under the picture (the keys of each screen, whose turn)\n"
     "  --mute           no audio device (sound runs silently)\n"
     "  --verbose        let the sound libraries report on stderr what they find\n"
     "  --record FILE    write a recording of this session, replayable with --replay or\n"
@@ -117,6 +118,7 @@ bool ReadHelp(Reader&, const Target& to) { *to.result = CommandLineResult::Help;
 bool ReadVersion(Reader&, const Target& to) { *to.result = CommandLineResult::Version; return true; }
 bool ReadHeadless(Reader&, const Target& to) { to.options->headless = true; return true; }
 bool ReadFullscreen(Reader&, const Target& to) { to.options->fullscreen = true; return true; }
+bool ReadNoStatus(Reader&, const Target& to) { to.options->statusStrip = false; return true; }
 bool ReadMute(Reader&, const Target& to) { to.options->mute = true; return true; }
 bool ReadVerbose(Reader&, const Target& to) { to.options->verbose = true; return true; }
 
@@ -232,6 +234,7 @@ const OptionEntry kOptions[] = {
     {"--help", "-h", false, ReadHelp},         {"--version", "-V", false, ReadVersion},
     {"--headless", nullptr, false, ReadHeadless}, {"--fullscreen", nullptr, false, ReadFullscreen},
     {"--mute", nullptr, false, ReadMute},      {"--verbose", nullptr, false, ReadVerbose},
+    {"--no-status", nullptr, false, ReadNoStatus},
     {"--data", nullptr, true, ReadData},       {"--home", nullptr, true, ReadHome},
     {"--record", nullptr, true, ReadRecord},   {"--script", nullptr, true, ReadScript},
     {"--out", nullptr, true, ReadOut},        {"--replay", nullptr, true, ReadReplay},

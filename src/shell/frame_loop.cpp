@@ -11,9 +11,11 @@
 #include "frontend/settings_screen.h"
 #include "platform/platform.h"
 #include "resources/font.h"
+#include "shell/help_screen.h"
 #include "shell/reports.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
+#include "shell/status_line.h"
 #include "shell/window_icon.h"
 #include "shell/window_title.h"
 #include "sound/sound.h"
@@ -57,6 +59,7 @@ void PrepareFirstFrame() {
 }
 
 bool RunOneFrame() {
+  if (HelpShowing()) return RunHelpFrame();  // the game waits meanwhile
   PlatformBeginFrame();
   UpdateSound();
   PumpMessages(true);
@@ -64,6 +67,7 @@ bool RunOneFrame() {
   const int32_t before = ScreenId;
   RunScreenFrame(before);
   UpdateWindowTitle();
+  UpdateStatusLine();
   if (ScreenId != before) {
     if (ScreenId == Screen::FadeToMenu) {
       PlayMusic(0);
@@ -75,6 +79,7 @@ bool RunOneFrame() {
   PlatformWaitFrame(FrameMark(), ScreenId == Screen::MenuIntro ? 10 : 30);
   FrameMillis = static_cast<int32_t>(MillisSinceMark());
   MarkFrameTime();
+  OpenHelpIfAsked();
   return true;
 }
 

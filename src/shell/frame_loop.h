@@ -17,4 +17,6 @@ void RunFrameLoop(int32_t battleMap = -1);
 // The loop's pieces, for the loop itself and for tests.
 void ShowLowMemoryMessage();
 void PrepareFirstFrame();
-bool RunOneFrame();  // false when the loop is to end (nothing was run)
+// One frame of the game, or while the help pages show one of theirs
+// (help_screen.h). False when the loop is to end (nothing was run).
+bool RunOneFrame();

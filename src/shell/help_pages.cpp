@@ -32,11 +32,16 @@ const HelpPage kGamePages[] = {
       "game goes on later from", "the main menu."}},
 };
 
-std::string FirstInputs(GameKey key) {
-  const std::vector<std::string>& names = PlatformKeyBindings().names[static_cast<int>(key)];
-  std::string text;
-  for (size_t i = 0; i < names.size() && i < 2; ++i) text += (i ? "/" : "") + names[i];
-  return text;
+// `label`, then as many of `names` as fit the line whole, joined by '/'
+// (a first name too long for the line is cut: it is the only way to say it).
+std::string KeysLine(const std::string& label, const std::vector<std::string>& names) {
+  std::string text = label + ": ";
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string next = (i ? "/" : "") + names[i];
+    if (i && text.size() + next.size() > static_cast<size_t>(kHelpLineChars)) break;
+    text += next;
+  }
+  return text.substr(0, kHelpLineChars);
 }
 
 HelpPage KeysPage() {
@@ -49,8 +54,10 @@ HelpPage KeysPage() {
                       {GameKey::Up, "up, raise"},       {GameKey::Left, "turn, walk"}};
   HelpPage page{"The keys", {}};
   for (const Row& row : rows) {
-    page.lines.push_back((std::string(row.does) + ": " + FirstInputs(row.key)).substr(0, kHelpLineChars));
+    const std::vector<std::string>& names = PlatformKeyBindings().names[static_cast<int>(row.key)];
+    page.lines.push_back(KeysLine(row.does, names));
   }
+  page.lines.push_back(KeysLine("these pages", PlatformKeyBindings().help));
   return page;
 }
 
@@ -94,8 +101,10 @@ std::string QuirkSentence(const WeaponDef& weapon) {
   return text;
 }
 
+// A quarter of the picture's light: the words stay readable over sky, sea and
+// the shop's bright rows alike, and the screen behind still shows.
 void Fill(uint16_t* out, const uint16_t* picture) {
-  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) out[i] = static_cast<uint16_t>((picture[i] >> 1) & 0x7BEF);
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) out[i] = static_cast<uint16_t>((picture[i] >> 2) & 0x39E7);
 }
 }  // namespace
 

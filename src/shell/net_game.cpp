@@ -739,6 +739,8 @@ int StartNetGame(const GameOptions& game, int32_t* battleMap) {
   return 0;
 }
 
+bool NetGameRunning() { return gNet.active; }
+
 void EndNetGame() {
   if (!gNet.link) return;
   if (gNet.active) RecordEnd(gNet.frame > 0 ? gNet.frame - 1 : 0);  // the frame the quit came in

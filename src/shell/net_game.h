@@ -22,6 +22,8 @@
 int StartNetGame(const GameOptions& game, int32_t* battleMap);
 // Says goodbye to the peer and closes the link (nothing without a game).
 void EndNetGame();
+// Whether a network game drives the frames now (it may end in mid-run).
+bool NetGameRunning();
 
 // Who plays a frame whose game state is this: true for Blue's keys (its
 // shop and its turns in the battle, with the tally and pause menu they open).

@@ -7,7 +7,9 @@
 #include "battle/weapon_catalogue.h"
 #include "core/screen_id.h"
 #include "core/settings.h"
+#include "platform/platform.h"
 #include "resources/font.h"
+#include "shell/net_game.h"
 #include "shell/window_title.h"
 
 namespace {
@@ -134,14 +136,15 @@ std::string BattleLine(const KeyBindings& bindings, int columns) {
 }
 }  // namespace
 
-int StatusFontScale(int scale) { return scale < 2 ? 1 : (scale + 1) / 2; }
+int StatusFontScale(int scale) { return PlatformStripFactor(scale); }
 
 int StatusLineColumns(int scale) {
   const int s = scale < 1 ? 1 : scale;
-  return kPictureWidth * s / (kSmallAdvance * StatusFontScale(s));
+  return (kPictureWidth * s / StatusFontScale(s) - kGlyphSpill) / kSmallAdvance;
 }
 
-std::string StatusLineText(int32_t screen, const KeyBindings& bindings, int columns) {
+namespace {
+std::string ScreenLine(int32_t screen, const KeyBindings& bindings, int columns) {
   if (screen == Screen::Battle) return BattleLine(bindings, columns);
   for (const ScreenKeys& s : kScreenKeys) {
     if (s.screen != screen) continue;
@@ -152,6 +155,20 @@ std::string StatusLineText(int32_t screen, const KeyBindings& bindings, int colu
   }
   return std::string();  // the splash, the fades and the menu's intro take no
                          // keys
+}
+
+// The help key last, where the line has room for it: it is the port's, and
+// does nothing in a network game or a replay.
+std::string WithHelpKey(const std::string& line, const KeyBindings& bindings, int columns) {
+  if (line.empty() || bindings.help.empty() || NetGameRunning() || PlatformIsReplay()) return line;
+  const std::string item = bindings.help.front() + " help";
+  const std::string longer = line + kGap + item;
+  return static_cast<int>(longer.size()) <= columns ? longer : line;
+}
+}  // namespace
+
+std::string StatusLineText(int32_t screen, const KeyBindings& bindings, int columns) {
+  return WithHelpKey(ScreenLine(screen, bindings, columns), bindings, columns);
 }
 
 int StatusStripWidth(int columns) { return (columns < 0 ? 0 : columns) * kSmallAdvance + kGlyphSpill; }
@@ -177,4 +194,39 @@ std::vector<uint16_t> StatusStripPicture(const std::string& text, int columns) {
     }
   }
   return strip;
+}
+
+namespace {
+// Everything the line is made from: a frame whose inputs are those of the
+// frame before keeps the strip made then.
+struct LineInputs {
+  int32_t screen = -1;
+  int scale = 0;
+  int32_t opponent = 0;
+  int32_t team = 0;
+  BattlePhase phase = BattlePhase::WeaponTab;
+  int32_t paused = 0;
+  BattleOutcome outcome = BattleOutcome::Playing;
+  int32_t weapon = 0;
+  int32_t locked = -1;
+  uint32_t bindings = 0;
+  bool operator==(const LineInputs&) const = default;
+};
+LineInputs KeptLine;
+}  // namespace
+
+void UpdateStatusLine() {
+  const BattleStateRecord& b = BattleState;
+  const LineInputs now = {ScreenId,    PlatformStatusScale(), GameSettings.opponent, b.currentTeam, b.phase,
+                          b.paused,    b.outcome,             b.currentWeapon,       b.lockedSoldier,
+                          KeyBindingChanges()};
+  if (now.scale <= 0) return;  // no strip shown
+  int width = 0, rows = 0;
+  // The platform's strip starts anew with each of its sessions.
+  if (now == KeptLine && PlatformStatusStrip(&width, &rows)) return;
+  KeptLine = now;
+  const int columns = StatusLineColumns(now.scale);
+  const std::vector<uint16_t> strip =
+      StatusStripPicture(StatusLineText(ScreenId, PlatformKeyBindings(), columns), columns);
+  PlatformSetStatusStrip(strip.data(), StatusStripWidth(columns), kStatusStripRows);
 }

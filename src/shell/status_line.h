@@ -12,9 +12,10 @@
 #include "platform/key_config.h"
 
 // How many times the small font is magnified in the strip at window scale
-// `scale` (1 ... 8): the strip is the picture's width, 176 * scale pixels.
+// `scale` (1 ... 8), as the window magnifies it (PlatformStripFactor).
 int StatusFontScale(int scale);
-// The characters one line holds at window scale `scale`.
+// The characters one line holds at window scale `scale`: its strip, last
+// glyph's edge included, no wider than the picture, 176 * scale pixels.
 int StatusLineColumns(int scale);
 
 // The status line for screen `screen` as the game stands now, ASCII, at most
@@ -23,7 +24,7 @@ int StatusLineColumns(int scale);
 std::string StatusLineText(int32_t screen, const KeyBindings& bindings, int columns);
 
 // The strip's rows in the small font's pixels: one line.
-constexpr int kStatusStripRows = 16;
+constexpr int kStatusStripRows = kPlatformStripRows;
 // The width, in the small font's pixels, of a strip `columns` characters wide
 // (the last glyph's black edge included).
 int StatusStripWidth(int columns);
@@ -32,3 +33,8 @@ int StatusStripWidth(int columns);
 // past `columns` characters is left out. The window magnifies it
 // StatusFontScale times under the picture.
 std::vector<uint16_t> StatusStripPicture(const std::string& text, int columns);
+
+// Gives the window the status line of ScreenId, as wide as the window's
+// picture is now; once a frame, after the screen ran. The strip is made
+// again only when what its line is made from changed.
+void UpdateStatusLine();

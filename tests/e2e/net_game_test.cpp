@@ -57,6 +57,12 @@ struct Duel {
     frame += frames;
     return *this;
   }
+  // Both sides press the help key, which does nothing in a network game
+  // (one side cannot pause the other's); the one process has no such key.
+  Duel& Help() {
+    for (std::ostringstream* script : {&host, &guest}) *script << frame << " help\n";
+    return *this;
+  }
   Duel& Line(const std::string& command) {
     for (std::ostringstream* script : {&all, &host, &guest}) *script << frame << " " << command << "\n";
     return *this;
@@ -115,13 +121,14 @@ class NetGame : public ::testing::Test {
 
 int64_t Int(const JsonValue& v) { return v.integer; }
 
-// Both teams shop (Blue buys the Suicide), two turns each, and Blue's
-// Suicide ends the battle.
+// Both teams shop (Blue buys the Suicide), two turns each (the help key
+// pressed on both sides as Red's first begins), and Blue's Suicide ends the
+// battle.
 void WholeBattle(Duel& d, long tail = 2) {
   d.Wait(2).Tap(Side::Red, "DOWN", 4).Tap(Side::Red, "RIGHT").Tap(Side::Red, "B").Wait(2);
   d.Line("state blueshop.json");
   d.Tap(Side::Blue, "DOWN", 4).Tap(Side::Blue, "RIGHT").Tap(Side::Blue, "B").Wait(2);
-  d.Line("state red1.json").Hold(Side::Red, "START", 30).Wait(200);
+  d.Line("state red1.json").Help().Hold(Side::Red, "START", 30).Wait(200);
   d.Line("state blue1.json").Hold(Side::Blue, "START", 20).Wait(200);
   d.Line("state red2.json").Tap(Side::Red, "LEFT", 3).Hold(Side::Red, "START", 40).Wait(200);
   d.Line("state blue2.json").Tap(Side::Blue, "A").Tap(Side::Blue, "RIGHT").Tap(Side::Blue, "B");

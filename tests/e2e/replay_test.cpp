@@ -110,7 +110,10 @@ TEST_F(Replay, AReplayInTheWindowEndsWhereTheHeadlessReplayDoes) {
   window.Write("savegame.dat", "the player's own, damaged");  // neither played nor touched
   ProcessResult a = Play(headless, script, false);
   ASSERT_EQ(a.exitCode, 0) << a.output;
-  ProcessResult b = Play(window, script, true);
+  // The help key does nothing in a replay, which has keys of its own.
+  std::string withHelp = script;
+  withHelp.insert(withHelp.find("380 up LEFT"), "370 help\n");
+  ProcessResult b = Play(window, withHelp, true);
   ASSERT_EQ(b.exitCode, 0) << b.output;
   ASSERT_TRUE(window.Exists("played.json")) << b.output;
   EXPECT_EQ(window.Read("resumed.json"), headless.Read("resumed.json"));

@@ -49,7 +49,7 @@ TEST(WebInput, TheDefaultTableGivesTheKeyTablesMeanings) {
       {"Tab", false, WebKeyRole::Game, GameKey::B},          {"Escape", false, WebKeyRole::Game, GameKey::C},
       {"Backspace", false, WebKeyRole::Game, GameKey::A},    {"Enter", true, WebKeyRole::ToggleFullscreen, GameKey::Up},
       {"F11", false, WebKeyRole::ToggleFullscreen, GameKey::Up}, {"F12", false, WebKeyRole::Screenshot, GameKey::Up},
-      {"KeyQ", false, WebKeyRole::None, GameKey::Up},
+      {"KeyH", false, WebKeyRole::Help, GameKey::Up},        {"KeyQ", false, WebKeyRole::None, GameKey::Up},
   };
   for (const auto& c : cases) {
     const WebKeyMeaning meaning = WebMeaningOfKey(c.code, c.alt, table);

@@ -125,6 +125,11 @@ TEST(CommandLine, WindowOptions) {
   ASSERT_EQ(Parse({"--record", "r.txt", "--scale", "2"}, &options, &error), CommandLineResult::Run);
   EXPECT_EQ(options.recordPath, "r.txt");
   EXPECT_FALSE(options.headless);
+  EXPECT_TRUE(options.statusStrip);  // the status line shows unless asked not to
+  PlatformOptions plain;
+  ASSERT_EQ(Parse({"--no-status"}, &plain, &error), CommandLineResult::Run) << error;
+  EXPECT_FALSE(plain.statusStrip);
+  EXPECT_EQ(Parse({"--no-status=1"}, &plain, &error), CommandLineResult::Error);
 }
 
 TEST(CommandLine, ValuesMayFollowAnEqualsSign) {
@@ -172,7 +177,7 @@ TEST(CommandLine, HelpAndVersion) {
   }
   // The usage names every option.
   for (const char* option : {"--data", "--home", "--scale", "--fullscreen", "--mute", "--record", "--headless",
-                             "--script", "--out", "--frames", "--shot", "--audio", "--seed", "--free-memory", "--battle", "--verbose", "--help",
+                             "--script", "--out", "--frames", "--shot", "--audio", "--seed", "--free-memory", "--battle", "--verbose", "--no-status", "--help",
                              "--version", "-h", "-V", "keys.conf"}) {
     EXPECT_NE(std::string(UsageText()).find(option), std::string::npos) << option;
   }

@@ -2,11 +2,17 @@
 
 #include <string>
 
+#include "battle/battle_state.h"
 #include "core/display.h"
 #include "core/frame_clock.h"
+#include "core/keys.h"
 #include "core/screen_id.h"
+#include "frontend/shop.h"
+#include "frontend/splash.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
+#include "shell/help_pages.h"
+#include "shell/help_screen.h"
 #include "shell/startup.h"
 #include "temp_folder.h"
 
@@ -153,5 +159,109 @@ TEST_F(FrameLoop, EnoughMemoryRunsTheScreensAndWritesTheSettings) {
   RunFrameLoop();
   EXPECT_EQ(LowMemory, 0);
   EXPECT_EQ(home.Read("settings.dat").size(), 44u);
+}
+
+// Page `index` of the pages for `weapon` as the help key shows them over
+// `picture`.
+std::vector<uint16_t> DrawnPage(int32_t weapon, int index, const std::vector<uint16_t>& picture) {
+  const std::vector<HelpPage> pages = HelpPages(weapon);
+  std::vector<uint16_t> page(picture.size());
+  DrawHelpPage(pages[static_cast<size_t>(index)], index, static_cast<int>(pages.size()), picture.data(), page.data());
+  return page;
+}
+
+// The splash, its step counted every frame: the help key at frame 3 opens
+// the pages after that frame; Right, Right, Left turn them; START closes them
+// at frame 14 and is still held after. UP, held by the game since frame 2,
+// is let go while they show. The frames while they show last 500 ms.
+TEST_F(FrameLoop, TheHelpKeyShowsThePagesWhileTheGameWaits) {
+  ASSERT_NO_FATAL_FAILURE(Start("2 down UP\n3 help\n5 tap RIGHT\n6 up UP\n8 tap RIGHT\n10 tap LEFT\n11 ms 500\n"
+                                "14 down START\n15 ms 30\n17 repeat START\n18 up START\n"));
+  PrepareFirstFrame();
+  for (int frame = 0; frame <= 3; ++frame) ASSERT_TRUE(RunOneFrame());
+  ASSERT_TRUE(HelpShowing());
+  EXPECT_TRUE(PlatformGameHeld());
+  const std::vector<uint16_t> picture(GetFrameBuffer(), GetFrameBuffer() + kFramePixels);
+  const SplashStateRecord splash = SplashState;
+  EXPECT_EQ(KeyState.upDown, 1);
+  EXPECT_TRUE(PlatformOverlay() == DrawnPage(-1, 0, picture));
+  const int shown[] = {0, 1, 1, 1, 2, 2, 1, 1, 1, 1};  // after frames 4 ... 13
+  for (int frame = 4; frame <= 13; ++frame) {
+    ASSERT_TRUE(RunOneFrame());
+    ASSERT_TRUE(HelpShowing()) << frame;
+    EXPECT_EQ(HelpPageShown(), shown[frame - 4]) << frame;
+  }
+  EXPECT_TRUE(PlatformOverlay() == DrawnPage(-1, 1, picture));
+  // Nothing reached the game, and its screen stood still.
+  EXPECT_EQ(KeyState.rightDown + KeyState.leftDown + KeyState.rightReleased + KeyState.leftReleased, 0);
+  EXPECT_EQ(KeyState.upDown, 1);
+  EXPECT_EQ(SplashState.splashPhase, splash.splashPhase);
+  EXPECT_EQ(SplashState.splashStep, splash.splashStep);
+  EXPECT_TRUE(std::equal(picture.begin(), picture.end(), GetFrameBuffer()));
+  EXPECT_EQ(FrameMillis, 30);
+  const uint32_t closing = GetTicks();
+  ASSERT_TRUE(RunOneFrame());  // frame 14: START closes them
+  EXPECT_FALSE(HelpShowing());
+  EXPECT_FALSE(PlatformGameHeld());
+  EXPECT_FALSE(PlatformHasOverlay());
+  EXPECT_GE(GetTicks() - closing, 500u);
+  for (int frame = 15; frame <= 20; ++frame) {
+    ASSERT_TRUE(RunOneFrame());
+    // The game's frames are as long as ever, the 500 ms ones were not its.
+    EXPECT_EQ(FrameMillis, 30) << frame;
+    EXPECT_EQ(KeyState.startDown, 0) << frame;  // START's repeat and release are not the game's
+  }
+  EXPECT_EQ(KeyState.upDown, 0);  // let go while they showed: up for the game now
+  EXPECT_EQ(SplashState.splashStep, (splash.splashStep + 6) % 65);
+}
+
+// The help key again closes the pages; a closed window ends the run from them.
+TEST_F(FrameLoop, TheHelpKeyClosesThePagesAndQuitEndsTheRun) {
+  ASSERT_NO_FATAL_FAILURE(Start("1 help\n3 help\n5 help\n7 quit\n"));
+  PrepareFirstFrame();
+  const bool showing[] = {false, true, true, false, false, true, true};  // after frames 0 ... 6
+  for (int frame = 0; frame <= 6; ++frame) {
+    ASSERT_TRUE(RunOneFrame());
+    EXPECT_EQ(HelpShowing(), showing[frame]) << frame;
+  }
+  EXPECT_FALSE(RunOneFrame());
+  EXPECT_FALSE(HelpShowing());
+  EXPECT_FALSE(PlatformHasOverlay());
+}
+
+// The first page is the chosen weapon's: the shop cursor's, the battle's
+// current one (the weapon list's selection); none elsewhere.
+TEST_F(FrameLoop, TheFirstPageIsTheChosenWeapons) {
+  ASSERT_NO_FATAL_FAILURE(Start("0 tap A\n"));
+  const ShopScreenState shop = ShopScreen;
+  const int32_t weapon = BattleState.currentWeapon;
+  const struct {
+    int32_t screen, shopTop, shopCursor, currentWeapon, first;
+  } cases[] = {
+      {Screen::Shop, 0, 0, 3, -1},    {Screen::Shop, 0, 1, 3, -1},       {Screen::Shop, 0, 2, 3, 0},
+      {Screen::Shop, 6, 4, 3, 8},     {Screen::Shop, 12, 4, 3, 14},      {Screen::Battle, 0, 2, 3, 3},
+      {Screen::Battle, 6, 1, 14, 14}, {Screen::MainMenu, 6, 1, 3, -1},   {Screen::Settings, 0, 3, 3, -1},
+      {Screen::Battle, 0, 0, 9, 9},
+  };
+  for (const auto& c : cases) {
+    ScreenId = c.screen;
+    ShopScreen.shopTop = c.shopTop;
+    ShopScreen.shopCursor = c.shopCursor;
+    BattleState.currentWeapon = c.currentWeapon;
+    EXPECT_EQ(HelpWeapon(), c.first) << ScreenName(c.screen) << " " << c.shopTop + c.shopCursor;
+  }
+  // Opened now, in the battle with weapon 9, the pages show its page first.
+  PlatformEvent help;
+  help.type = PlatformEventType::Help;
+  HandlePlatformEvent(help);
+  OpenHelpIfAsked();
+  ASSERT_TRUE(HelpShowing());
+  EXPECT_EQ(HelpPageCount(), static_cast<int>(HelpPages(9).size()));
+  const std::vector<uint16_t> picture(GetFrameBuffer(), GetFrameBuffer() + kFramePixels);
+  EXPECT_TRUE(PlatformOverlay() == DrawnPage(9, 0, picture));
+  ASSERT_TRUE(RunOneFrame());  // A closes them
+  EXPECT_FALSE(HelpShowing());
+  ShopScreen = shop;
+  BattleState.currentWeapon = weapon;
 }
 }  // namespace

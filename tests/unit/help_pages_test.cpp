@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "art/modules.h"
 #include "battle/weapon_catalogue.h"
+#include "platform/key_config.h"
 #include "platform/platform.h"
 #include "registry.h"
 #include "resources/font.h"
@@ -123,7 +125,7 @@ TEST_F(HelpPagesTest, APageIsDrawnOverTheDimmedPicture) {
   std::memset(SmallFont, 0, sizeof SmallFont);
   // The last page: the right edge, below the title, holds no words.
   const size_t corner = 20 * kScreenWidth + kScreenWidth - 1;
-  EXPECT_EQ(out[corner], (picture[corner] >> 1) & 0x7BEF);
+  EXPECT_EQ(out[corner], (picture[corner] >> 2) & 0x39E7);
   int inked = 0;
   for (int y = 4; y < 20; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) inked += out[static_cast<size_t>(y) * kScreenWidth + x] == 0xFFE0;
@@ -131,3 +133,24 @@ TEST_F(HelpPagesTest, APageIsDrawnOverTheDimmedPicture) {
   EXPECT_GT(inked, 20);  // the title, in yellow
 }
 }  // namespace
+
+// The keys page names inputs whole ("Keypad Enter", never "Keypad E"): a name
+// that would not fit the line is left for the key's others.
+TEST_F(HelpPagesTest, TheKeysPageNamesInputsWhole) {
+  std::vector<std::string> bound;
+  const KeyBindings& bindings = PlatformKeyBindings();
+  for (const auto& names : bindings.names) bound.insert(bound.end(), names.begin(), names.end());
+  bound.insert(bound.end(), bindings.help.begin(), bindings.help.end());
+  const HelpPage keys = HelpPages(-1).front();
+  ASSERT_FALSE(keys.lines.empty());
+  for (const std::string& line : keys.lines) {
+    const size_t colon = line.find(": ");
+    ASSERT_NE(colon, std::string::npos) << line;
+    std::string rest = line.substr(colon + 2);
+    for (size_t slash; !rest.empty(); rest = slash == std::string::npos ? "" : rest.substr(slash + 1)) {
+      slash = rest.find('/');
+      const std::string name = rest.substr(0, slash);
+      EXPECT_NE(std::find(bound.begin(), bound.end(), name), bound.end()) << line;
+    }
+  }
+}

@@ -26,6 +26,39 @@ TEST(KeyConfig, DefaultsAreTheKeyTable) {
   EXPECT_EQ(bindings.names[static_cast<int>(GameKey::B)], Names({"F2", "X", "Tab", "pad:y", "pad:rightshoulder"}));
   EXPECT_EQ(bindings.names[static_cast<int>(GameKey::C)], Names({"Escape", "P", "pad:start", "pad:back"}));
   EXPECT_EQ(bindings.names[static_cast<int>(GameKey::Start)], Names({"Return", "Keypad Enter", "Space", "pad:a"}));
+  EXPECT_EQ(bindings.help, Names({"H"}));
+}
+
+// HELP is a line like a game key's; a file an older build wrote, without
+// it, keeps the help key's default.
+TEST(KeyConfig, TheHelpKeyHasALineOfItsOwnAndDefaultsToH) {
+  const struct {
+    const char* text;
+    std::vector<std::string> help;
+    size_t problems;
+  } cases[] = {
+      {"UP = W\nSTART = Return\n", {"H"}, 0},  // an older file
+      {"HELP = K\n", {"K"}, 0},
+      {"  help = Q, pad:x  # the pages\n", {"Q", "pad:x"}, 0},
+      {"HELP = K\nHELP = W\n", {"W"}, 0},
+      {"HELP =\n", {"H"}, 1},
+      {"HELP = Bogus\n", {"H"}, 1},
+      {"HELPS = K\n", {"H"}, 1},
+  };
+  for (const auto& c : cases) {
+    std::vector<KeyConfigProblem> problems;
+    const KeyBindings bindings = ParseKeyConfig(c.text, FakeCheck, &problems);
+    EXPECT_EQ(bindings.help, c.help) << c.text;
+    EXPECT_EQ(problems.size(), c.problems) << c.text;
+    for (int key = 0; key < kGameKeyCount && c.problems == 0; ++key) {
+      if (std::string(c.text).find(GameKeyName(static_cast<GameKey>(key))) != std::string::npos) continue;
+      EXPECT_EQ(bindings.names[key], DefaultKeyBindings().names[key]) << c.text << key;
+    }
+  }
+  std::vector<KeyConfigProblem> problems;
+  ParseKeyConfig("JUMP = K\n", FakeCheck, &problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].message.find("HELP"), std::string::npos) << problems[0].message;
 }
 
 TEST(KeyConfig, GoodLinesReplaceTheirKeysAndMissingOnesKeepTheDefaults) {
@@ -91,6 +124,11 @@ TEST(KeyConfig, AnInputBoundToSeveralKeysIsSaidOnce) {
       {"START = pad:B\n", {"'pad:b' stands for A and START; it works as A"}},
       {"DOWN = W\nLEFT = Q\nRIGHT = Q\n",
        {"'W' stands for UP and DOWN; it works as UP", "'Q' stands for LEFT and RIGHT; it works as LEFT"}},
+      // The help key never takes a game key's input.
+      {"HELP = Z, K\n", {"'Z' stands for A and HELP; it works as A"}},
+      {"START = h\n", {"'h' stands for START and HELP; it works as START"}},
+      {"C = Space\nHELP = SPACE\n", {"'Space' stands for C and START and HELP; it works as C"}},
+      {"HELP = K, K\n", {}},
   };
   for (const auto& c : cases) {
     std::vector<KeyConfigProblem> problems;
@@ -104,11 +142,13 @@ TEST(KeyConfig, TheWrittenFileReadsBackAsTheDefaults) {
   const std::string text = KeyConfigText(DefaultKeyBindings());
   EXPECT_EQ(text.rfind("# ", 0), 0u);
   EXPECT_NE(text.find("\nSTART = Return, Keypad Enter, Space, pad:a\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nHELP = H\n"), std::string::npos) << text;
   std::vector<KeyConfigProblem> problems;
   // Every name passes: only the file's shape is read here.
   const KeyBindings back = ParseKeyConfig(text, [](const std::string&) { return std::string(); }, &problems);
   EXPECT_TRUE(problems.empty());
   for (int key = 0; key < kGameKeyCount; ++key) EXPECT_EQ(back.names[key], DefaultKeyBindings().names[key]) << key;
+  EXPECT_EQ(back.help, DefaultKeyBindings().help);
   // Nothing at all: every key keeps its defaults.
   const KeyBindings empty = ParseKeyConfig("", FakeCheck, &problems);
   for (int key = 0; key < kGameKeyCount; ++key) EXPECT_EQ(empty.names[key], DefaultKeyBindings().names[key]) << key;

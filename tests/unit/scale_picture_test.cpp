@@ -63,6 +63,29 @@ TEST(ScalePicture, EveryPictureRowAndColumnBecomesFactorOutputPixels) {
   EXPECT_EQ(written, 20 * 3 * 5 * 3);
 }
 
+// The status strip is no picture row wide: an image of its own width,
+// enlarged whole, cut where it passes the output's edges, the rest untouched.
+TEST(ScalePicture, AnImageOfAnyWidthBecomesFactorOutputPixels) {
+  std::mt19937 random(3);
+  const int width = 266, height = 16;
+  std::vector<uint16_t> image(static_cast<size_t>(width) * height);
+  for (uint16_t& pixel : image) pixel = static_cast<uint16_t>(random());
+  const std::vector<uint32_t> palette = TestPalette();
+  Output out(528, 30, 530, -2, -4, 2);  // wider than the output, its top rows cut off
+  ScaleImage(image.data(), width, height, palette.data(), out.target);
+  int written = 0;
+  for (int oy = 0; oy < out.target.height; ++oy) {
+    for (int ox = 0; ox < static_cast<int>(out.target.stride); ++ox) {
+      const int px = (ox + 2) / 2, py = (oy + 4) / 2;
+      const bool inside = ox < out.target.width && px < width && py < height;
+      const uint32_t expected = inside ? palette[image[static_cast<size_t>(py) * width + px]] : kUntouched;
+      ASSERT_EQ(out.pixels[oy * out.target.stride + ox], expected) << ox << "," << oy;
+      written += inside;
+    }
+  }
+  EXPECT_EQ(written, 528 * 28);
+}
+
 TEST(ScalePicture, FastAgreesWithPlain) {
   std::mt19937 random(2);
   const std::vector<uint16_t> picture = RandomPicture(&random);

@@ -30,6 +30,7 @@ TEST(ScriptParser, ReadsEveryCommand) {
       "5 expect MainMenu\n"
       "6 ms 12\n"
       "\n"
+      "8 help\n"
       "9 quit\n";
   ASSERT_EQ(ParseScript(text, kScreens, &script, &error), 1) << error;
   EXPECT_TRUE(script.haveSeed);
@@ -41,7 +42,7 @@ TEST(ScriptParser, ReadsEveryCommand) {
   const Want want[] = {{0, ScriptAction::Ms},     {0, ScriptAction::Down},   {0, ScriptAction::Up},
                        {3, ScriptAction::Down},   {4, ScriptAction::Repeat}, {4, ScriptAction::Shot},
                        {5, ScriptAction::Up},     {5, ScriptAction::Expect}, {6, ScriptAction::Ms},
-                       {9, ScriptAction::Quit}};
+                       {8, ScriptAction::Help},   {9, ScriptAction::Quit}};
   ASSERT_EQ(script.commands.size(), std::size(want));
   for (size_t i = 0; i < std::size(want); ++i) {
     EXPECT_EQ(script.commands[i].frame, want[i].frame) << i;
@@ -71,6 +72,7 @@ TEST(ScriptParser, BadLinesNameTheirLine) {
       {"0 expect Nowhere\n", "line 1:"},
       {"0 expect Battle\n", "line 1:"},  // a real screen, but not one handed over
       {"0 quit now\n", "line 1:"},
+      {"0 help me\n", "line 1:"},
       {"ms\n", "line 1:"},
       {"ms fast\n", "line 1:"},
       {"0 ms -5\n", "line 1:"},

@@ -36,6 +36,7 @@ TEST(SdlInput, KeyboardKeysMapToGameAndPortKeys) {
       {"Return", true, SdlKeyRole::ToggleFullscreen, GameKey::Up},
       {"Keypad Enter", true, SdlKeyRole::ToggleFullscreen, GameKey::Up},
       {"F12", false, SdlKeyRole::Screenshot, GameKey::Up},
+      {"H", false, SdlKeyRole::Help, GameKey::Up},
       {"Q", false, SdlKeyRole::None, GameKey::Up},
       {"1", false, SdlKeyRole::None, GameKey::Up},
       {"Left Shift", false, SdlKeyRole::None, GameKey::Up},
@@ -173,6 +174,7 @@ TEST(SdlInput, ARemappedTableReachesTheGame) {
   KeyBindings bindings = DefaultKeyBindings();
   bindings.names[static_cast<int>(GameKey::Start)] = {"K", "pad:x"};
   bindings.names[static_cast<int>(GameKey::Up)] = {"Keypad 8", "Nokey"};  // the unknown name is left out
+  bindings.help = {"Q", "K", "pad:x", "pad:leftstick"};  // K and pad:x stay START's
   const SdlInputTable table = SdlBuildInputTable(bindings);
 
   const struct {
@@ -184,6 +186,7 @@ TEST(SdlInput, ARemappedTableReachesTheGame) {
       {"Return", SdlKeyRole::None, GameKey::Up},    {"Space", SdlKeyRole::None, GameKey::Up},
       {"Up", SdlKeyRole::None, GameKey::Up},        {"Down", SdlKeyRole::Game, GameKey::Down},
       {"F11", SdlKeyRole::ToggleFullscreen, GameKey::Up}, {"F12", SdlKeyRole::Screenshot, GameKey::Up},
+      {"Q", SdlKeyRole::Help, GameKey::Up},         {"H", SdlKeyRole::None, GameKey::Up},
   };
   for (const auto& c : keys) {
     const SdlKeyMeaning meaning = SdlMeaningOfKey(SdlKeycodeNamed(c.name), false, table);
@@ -198,6 +201,9 @@ TEST(SdlInput, ARemappedTableReachesTheGame) {
   EXPECT_EQ(SdlGameKeyOfButton(SdlButtonNamed("a"), &key, table), 0);
   EXPECT_EQ(SdlGameKeyOfButton(SdlButtonNamed("b"), &key, table), 1);  // A kept its defaults
   EXPECT_EQ(key, GameKey::A);
+  EXPECT_TRUE(SdlIsHelpButton(SdlButtonNamed("leftstick"), table));
+  EXPECT_FALSE(SdlIsHelpButton(SdlButtonNamed("x"), table));
+  EXPECT_FALSE(SdlIsHelpButton(SdlButtonNamed("a"), table));
   // The default table is untouched by another one.
   EXPECT_EQ(SdlMeaningOfKey(SdlKeycodeNamed("Return"), false).key, GameKey::Start);
 }

@@ -103,6 +103,36 @@ TEST(SdlRecorder, FinishClosesTheLastFrameAndIgnoresTheRest) {
   EXPECT_EQ(Body(recorder), "0 ms 33\n1 quit\n");
 }
 
+// Frames run while the game is held (the help pages) leave no trace: the
+// frame after them is the one after the game's last, with the keys the game
+// saw go up when the hold ended; a held frame's length is not the game's.
+TEST(SdlRecorder, HeldFramesAreLeftOut) {
+  SdlRecorder recorder;
+  RecorderStart(&recorder);
+  RecorderBeginFrame(&recorder);  // frame 0
+  RecorderPump(&recorder);
+  RecorderKey(&recorder, SdlKeyEvent::Down, GameKey::Left);
+  RecorderFrameLength(&recorder, 30);
+  RecorderHold(&recorder, true);
+  for (int frame = 0; frame < 5; ++frame) {
+    RecorderBeginFrame(&recorder);
+    RecorderPump(&recorder);
+    RecorderFrameLength(&recorder, 500);
+  }
+  RecorderHold(&recorder, false);
+  RecorderKey(&recorder, SdlKeyEvent::Up, GameKey::Left);
+  RecorderBeginFrame(&recorder);  // frame 1 of the game
+  RecorderPump(&recorder);
+  RecorderKey(&recorder, SdlKeyEvent::Down, GameKey::B);
+  RecorderFrameLength(&recorder, 30);
+  RecorderHold(&recorder, true);
+  RecorderBeginFrame(&recorder);
+  RecorderPump(&recorder);
+  RecorderQuit(&recorder);  // the window closed while held
+  RecorderFinish(&recorder);
+  EXPECT_EQ(Body(recorder), "0 down LEFT\n0 ms 30\n1 up LEFT\n1 down B\n2 quit\n");
+}
+
 // A long session with pumps before frames, several pumps a frame and
 // changing lengths: frame numbers never go backwards.
 TEST(SdlRecorder, FrameNumbersNeverGoBackwards) {

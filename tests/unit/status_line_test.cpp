@@ -6,15 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "battle/battle_state.h"
 #include "battle/weapon_catalogue.h"
+#include "core/display.h"
+#include "core/frame_clock.h"
 #include "core/screen_id.h"
 #include "core/settings.h"
+#include "frontend/map_select.h"
 #include "platform/key_config.h"
+#include "platform/platform.h"
 #include "resources/font.h"
+#include "shell/frame_loop.h"
+#include "shell/startup.h"
+#include "temp_folder.h"
 
 namespace {
 constexpr int kWide = 200;  // more than any line needs
@@ -55,16 +63,16 @@ struct Case {
 };
 const Case kCases[] = {
     {Screen::Splash, {}, kWide, ""},
-    {Screen::MainMenu, {}, kWide, "^v choose  Enter select"},
-    {Screen::Settings, {}, kWide, "^v choose  <>/Enter change  Tab done  Backspace back"},
+    {Screen::MainMenu, {}, kWide, "^v choose  Enter select  H help"},
+    {Screen::Settings, {}, kWide, "^v choose  <>/Enter change  Tab done  Backspace back  H help"},
     {Screen::Settings, {}, 29, "^v <> change  Tab done"},
-    {Screen::Shop, {}, kWide, "^v choose  >/Enter buy  < sell  Tab done  Backspace back"},
+    {Screen::Shop, {}, kWide, "^v choose  >/Enter buy  < sell  Tab done  Backspace back  H help"},
     {Screen::Shop,
      {.opponent = 0, .team = Team::Blue},
      kWide,
-     "Blue's shop  ^v choose  >/Enter buy  < sell  Tab done  Backspace back"},
+     "Blue's shop  ^v choose  >/Enter buy  < sell  Tab done  Backspace back  H help"},
     {Screen::Shop, {.opponent = 0}, 29, "Red's shop  > buy  < sell"},
-    {Screen::About, {}, 29, "Enter back"},
+    {Screen::About, {}, 29, "Enter back  H help"},
     {Screen::Battle, {.phase = BattlePhase::FireTab}, 29, "hold Space fire  <>^v aim"},
     {Screen::Battle,
      {.opponent = 0, .team = Team::Blue, .phase = BattlePhase::FireTab},
@@ -75,12 +83,12 @@ const Case kCases[] = {
      kWide,
      "face a soldier to lock on  hold Space to fire  <> turn  ^v raise/lower  "
      "Tab next tab  Backspace previous tab  "
-     "Esc pause"},
-    {Screen::Battle, {.phase = BattlePhase::LookTab}, kWide, "Tab next tab  Backspace previous tab  Esc pause"},
+     "Esc pause  H help"},
+    {Screen::Battle, {.phase = BattlePhase::LookTab}, kWide, "Tab next tab  Backspace previous tab  Esc pause  H help"},
     {Screen::Battle, {.team = Team::Blue, .phase = BattlePhase::FireTab}, 29, "Computer's turn  Esc pause"},
     {Screen::Battle, {.phase = BattlePhase::WalkTab, .paused = 1}, 29, "Paused  ^v choose  Enter pick"},
     {Screen::Battle, {.team = Team::Blue, .outcome = BattleOutcome::Victory}, 29, "Blue wins  Enter leaves"},
-    {Screen::Battle, {.outcome = BattleOutcome::Draw}, kWide, "A draw  Enter leaves the battle"},
+    {Screen::Battle, {.outcome = BattleOutcome::Draw}, kWide, "A draw  Enter leaves the battle  H help"},
 };
 
 TEST_F(StatusLine, EachScreenAndTabSaysItsKeysAndWhatThePictureDoesNot) {
@@ -93,10 +101,12 @@ TEST_F(StatusLine, EachScreenAndTabSaysItsKeysAndWhatThePictureDoesNot) {
 TEST_F(StatusLine, FitsTheStripAtEveryScale) {
   EXPECT_EQ(StatusLineColumns(1), 29);
   EXPECT_EQ(StatusLineColumns(2), 58);
-  EXPECT_EQ(StatusLineColumns(3), 44);
+  EXPECT_EQ(StatusLineColumns(3), 43);
   for (int scale = 1; scale <= 8; ++scale) {
     const int columns = StatusLineColumns(scale);
     ASSERT_GE(columns, 29) << scale;
+    // The last glyph's edge too stays within the window's width.
+    EXPECT_LE(StatusStripWidth(columns) * StatusFontScale(scale), 176 * scale) << scale;
     for (const Case& c : kCases) {
       Set(c.game);
       const std::string line = StatusLineText(c.screen, DefaultKeyBindings(), columns);
@@ -107,12 +117,13 @@ TEST_F(StatusLine, FitsTheStripAtEveryScale) {
 
 TEST_F(StatusLine, NamesTheKeysAsKeysConfBindsThem) {
   std::vector<KeyConfigProblem> problems;
-  const KeyBindings bindings = ParseKeyConfig("START = F5\nB = Q\nLEFT = J\nRIGHT = L\n", NoProblem, &problems);
+  const KeyBindings bindings = ParseKeyConfig("START = F5\nB = Q\nLEFT = J\nRIGHT = L\nHELP = F1\n", NoProblem, &problems);
   ASSERT_TRUE(problems.empty());
   Set({.phase = BattlePhase::FireTab});
   EXPECT_EQ(StatusLineText(Screen::Battle, bindings, kWide).substr(0, 27), "hold F5 to fire  J/L turn  ");
   Set({});
-  EXPECT_EQ(StatusLineText(Screen::Shop, bindings, 29), "L buy  J sell  Q done");
+  EXPECT_EQ(StatusLineText(Screen::Shop, bindings, 29), "L buy  J sell  Q done");  // no room for help
+  EXPECT_EQ(StatusLineText(Screen::About, bindings, 29), "F5 back  F1 help");
 }
 
 // A line wider than the picture reads as the small font draws it: each
@@ -155,5 +166,74 @@ TEST_F(StatusLine, TheStripIsTheSmallFontsPixels) {
     }
   }
   EXPECT_GT(inked, 0);
+}
+// The splash and the menu's intro take this many frames before the menu.
+constexpr long kFirstMenuFrame = 4 * 65 + 23 + 20 + 19;
+
+// Runs the game headless from the splash through the menus into a battle,
+// the platform's strip at --scale 2 as `status` says; `check` is called
+// after every frame, and the walk ends where it says false.
+template <typename Check>
+void WalkThroughTheScreens(bool status, Check check) {
+  TempFolder home;
+  selectedMap = 0;
+  const long m = kFirstMenuFrame;
+  home.Write("script.txt", std::to_string(m + 3) + " tap START\n" +  // New game: the settings
+                               std::to_string(m + 12) + " tap B\n" +  // Done: the map selection
+                               std::to_string(m + 24) + " tap B\n" +  // Play: Red's shop
+                               std::to_string(m + 48) + " tap B\n");  // Done: the battle
+  PlatformOptions options;
+  options.headless = true;
+  options.scale = 2;
+  options.statusStrip = status;
+  options.homeDir = home.path;
+  options.dataDir = DRAVLENS_BUILD_DIR;
+  options.scriptPath = home.File("script.txt");
+  options.screenNames = AllScreenNames();
+  ASSERT_EQ(PlatformInit(options), 0);
+  ASSERT_EQ(OpenGameWindow(), 1);
+  ResetQuitState();
+  FindFolders();
+  StartupLoad();
+  PrepareFirstFrame();
+  for (long frame = 0; frame < m + 110 && RunOneFrame() && check(frame); ++frame) {
+  }
+  Shutdown();
+  CloseGameWindow();
+  PlatformShutdown();
+}
+
+// Each frame leaves the platform the strip of the screen it is on, as wide as
+// the window's scale makes the line; with --no-status none at all.
+TEST(StatusLineShown, EachFrameGivesThePlatformTheStripOfItsScreen) {
+  const int columns = StatusLineColumns(2);
+  std::set<std::string> lines;
+  WalkThroughTheScreens(true, [&](long frame) {
+    int width = 0, rows = 0;
+    const uint16_t* strip = PlatformStatusStrip(&width, &rows);
+    const std::string line = StatusLineText(ScreenId, PlatformKeyBindings(), columns);
+    const std::vector<uint16_t> expected = StatusStripPicture(line, columns);
+    const bool same = strip && width == StatusStripWidth(columns) && rows == kStatusStripRows &&
+                      std::equal(expected.begin(), expected.end(), strip);
+    EXPECT_TRUE(same) << "frame " << frame << ": " << line << (strip ? "" : " (no strip)");
+    lines.insert(line);
+    return same;
+  });
+  std::string seen;
+  for (const std::string& line : lines) seen += line + "\n";
+  for (int32_t screen : {Screen::MainMenu, Screen::Settings, Screen::MapSelect, Screen::Shop}) {
+    EXPECT_EQ(lines.count(StatusLineText(screen, PlatformKeyBindings(), columns)), 1u) << screen << "\n" << seen;
+  }
+  bool battle = false;
+  for (const std::string& line : lines) battle |= line.find("hold Space") != std::string::npos;
+  EXPECT_TRUE(battle) << seen;
+
+  int shown = 0;
+  WalkThroughTheScreens(false, [&](long) {
+    int width = 0, rows = 0;
+    shown += PlatformStatusStrip(&width, &rows) != nullptr;
+    return true;
+  });
+  EXPECT_EQ(shown, 0);
 }
 }  // namespace

@@ -58,7 +58,7 @@ void QueueKey(PlatformEventType type, GameKey key) {
   PlatformEvent event;
   event.type = type;
   event.key = key;
-  PlatformQueueEvent(event);
+  PlatformQueueKey(event);
 }
 
 void Perform(const ScriptCommand& command) {
@@ -81,6 +81,10 @@ void Perform(const ScriptCommand& command) {
                      kFramesAfterScript);
       }
       event.type = PlatformEventType::Quit;
+      PlatformQueueEvent(event);
+      break;
+    case ScriptAction::Help:
+      event.type = PlatformEventType::Help;
       PlatformQueueEvent(event);
       break;
     case ScriptAction::State:

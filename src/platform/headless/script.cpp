@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include "platform/echo.h"
 
@@ -109,9 +110,10 @@ struct Parser {
   bool ParseFramed(long frame, const std::vector<std::string>& words) {
     const std::string& verb = words[1];
     if (verb == "ms") return ParseMs(frame, words, 1);
-    if (verb == "quit") {
-      if (words.size() != 2) return Fail("quit takes nothing more");
-      Add(frame, ScriptAction::Quit);
+    for (const auto& [bare, action] : {std::pair{"quit", ScriptAction::Quit}, std::pair{"help", ScriptAction::Help}}) {
+      if (verb != bare) continue;
+      if (words.size() != 2) return Fail(verb + " takes nothing more");
+      Add(frame, action);
       return true;
     }
     if (words.size() != 3) return Fail("'" + Echo(verb) + "' takes one argument");

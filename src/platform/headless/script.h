@@ -4,6 +4,7 @@
 //   <frame> shot FILE.png              the picture presented at that frame
 //   <frame> expect SCREEN              exit 3 unless ScreenId is SCREEN then
 //   <frame> quit                       like closing the window
+//   <frame> help                       the port's help key (keys.conf's HELP)
 //   <frame> state FILE.json            the battle's state then, as JSON
 //   <frame> terrain FILE.bin           the landscape then
 //   [<frame>] ms <n>                   from then on every frame lasts n ms
@@ -24,7 +25,7 @@
 
 #include "platform/platform.h"
 
-enum class ScriptAction : int { Down, Up, Repeat, Shot, Expect, Quit, Ms, State, Terrain };
+enum class ScriptAction : int { Down, Up, Repeat, Shot, Expect, Quit, Ms, State, Terrain, Help };
 
 struct ScriptCommand {
   long frame = 0;

@@ -23,6 +23,7 @@
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_recorder.h"
 #include "platform/sdl/sdl_screenshot.h"
+#include "platform/sdl/sdl_x11.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -63,6 +64,15 @@ struct SdlState {
   std::vector<uint16_t> picture = std::vector<uint16_t>(kPixels);  // last presented
   PictureBox stale = kWholePicture;  // what of `picture` the texture or surface lacks
   bool shown = false;  // the window shows the texture or surface as it stands
+  int factor = 1;      // the picture's, as last laid out
+  // The status line's strip under the picture (PlatformSetStatusStrip).
+  bool statusStrip = false;  // the window has a strip below the picture (not --no-status)
+  std::vector<uint16_t> strip;
+  int stripWidth = 0, stripRows = 0;
+  bool stripStale = false;  // the window does not show `strip` as it stands
+  SDL_Texture* stripTexture = nullptr;
+  int stripTextureWidth = 0, stripTextureRows = 0;
+  SdlRect windowed;  // the window's place before it went fullscreen; w 0: never known
   SdlHeldInputs held;
   SdlInputTable inputs;  // keys.conf's, made once SDL is open
   std::vector<Gamepad> pads;
@@ -166,8 +176,32 @@ PictureBox Union(const PictureBox& a, const PictureBox& b) {
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
+// The strip's texture, remade when the strip's size changes, gets the strip
+// when it changed; false when there is no strip to draw (a texture that
+// cannot be made is not asked for again until the strip changes).
+bool UpdateStripTexture() {
+  const bool stale = gSdl.stripStale;
+  gSdl.stripStale = false;
+  if (gSdl.strip.empty() || !gSdl.statusStrip) return false;
+  if (!gSdl.stripTexture || gSdl.stripTextureWidth != gSdl.stripWidth || gSdl.stripTextureRows != gSdl.stripRows) {
+    if (gSdl.stripTexture) Sdl().DestroyTexture(gSdl.stripTexture);
+    gSdl.stripTexture = nullptr;
+    if (!stale) return false;
+    gSdl.stripTexture = Sdl().CreateTexture(gSdl.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                            gSdl.stripWidth, gSdl.stripRows);
+    if (!gSdl.stripTexture) return false;
+    Sdl().SetTextureScaleMode(gSdl.stripTexture, SDL_ScaleModeNearest);
+    gSdl.stripTextureWidth = gSdl.stripWidth;
+    gSdl.stripTextureRows = gSdl.stripRows;
+  }
+  if (stale) {
+    Sdl().UpdateTexture(gSdl.stripTexture, nullptr, gSdl.strip.data(), gSdl.stripWidth * static_cast<int>(sizeof(uint16_t)));
+  }
+  return true;
+}
+
 // The texture path: the stale part of the picture goes up to the texture,
-// which the renderer draws scaled into the black window.
+// which the renderer draws scaled into the black window, the strip under it.
 void ShowTexture() {
   if (!gSdl.renderer || !gSdl.texture) return;
   const PictureBox& box = gSdl.stale;
@@ -179,11 +213,17 @@ void ShowTexture() {
   gSdl.stale = PictureBox{};
   int width = 0, height = 0;
   if (Sdl().GetRendererOutputSize(gSdl.renderer, &width, &height) != 0) return;
-  SdlRect fit = SdlFitPicture(width, height);
+  const SdlRect fit = SdlFitPicture(width, height, gSdl.statusStrip);
+  gSdl.factor = fit.w / kScreenWidth;
   SDL_Rect target = {fit.x, fit.y, fit.w, fit.h};
   Sdl().SetRenderDrawColor(gSdl.renderer, 0, 0, 0, 255);
   Sdl().RenderClear(gSdl.renderer);
   Sdl().RenderCopy(gSdl.renderer, gSdl.texture, nullptr, &target);
+  if (UpdateStripTexture()) {
+    const SdlRect place = SdlPlaceStrip(fit, gSdl.stripWidth, gSdl.stripRows);
+    const SDL_Rect under = {place.x, place.y, place.w, place.h};
+    Sdl().RenderCopy(gSdl.renderer, gSdl.stripTexture, nullptr, &under);
+  }
   Sdl().RenderPresent(gSdl.renderer);
   gSdl.shown = true;
 }
@@ -199,43 +239,78 @@ void MakePalette(const SDL_PixelFormat* format) {
   gSdl.paletteFormat = format->format;
 }
 
-// Scales `box` of the picture into the surface, where SdlFitPicture puts the
-// picture; the screen rectangle that covers, cut to the surface.
-SDL_Rect ScaleInto(SDL_Surface* surface, const PictureBox& box) {
-  const SdlRect fit = SdlFitPicture(surface->w, surface->h);
+// The whole surface as the scaler's output, the picture's place not set.
+ScaleTarget WholeSurface(SDL_Surface* surface) {
   ScaleTarget target;
   target.pixels = static_cast<uint32_t*>(surface->pixels);
   target.width = surface->w;
   target.height = surface->h;
   target.stride = static_cast<size_t>(surface->pitch) / sizeof(uint32_t);
+  return target;
+}
+
+// The part of `rect` on the surface.
+SDL_Rect CutToSurface(SDL_Surface* surface, SDL_Rect rect) {
+  SDL_Rect whole = {0, 0, surface->w, surface->h};
+  SDL_Rect cut = {0, 0, 0, 0};
+  Sdl().IntersectRect(&rect, &whole, &cut);
+  return cut;
+}
+
+// Scales `box` of the picture into the surface at `fit`; the screen
+// rectangle that covers, cut to the surface.
+SDL_Rect ScaleInto(SDL_Surface* surface, const SdlRect& fit, const PictureBox& box) {
+  ScaleTarget target = WholeSurface(surface);
   target.x = fit.x;
   target.y = fit.y;
   target.factor = fit.w / kScreenWidth;
   ScalePicture(gSdl.picture.data(), box, gSdl.palette.data(), target);
-  SDL_Rect covered = {fit.x + box.left * target.factor, fit.y + box.top * target.factor,
-                      (box.right - box.left) * target.factor, (box.bottom - box.top) * target.factor};
-  SDL_Rect whole = {0, 0, surface->w, surface->h};
-  SDL_Rect cut = {0, 0, 0, 0};
-  Sdl().IntersectRect(&covered, &whole, &cut);
-  return cut;
+  return CutToSurface(surface, {fit.x + box.left * target.factor, fit.y + box.top * target.factor,
+                                (box.right - box.left) * target.factor, (box.bottom - box.top) * target.factor});
 }
 
-// The software path: only what changed is scaled and sent to the window; a
-// new surface (the window was resized) or a window that needs all of it
-// again gets the black bars and the whole picture.
+// Draws the strip on black in the band of rows under the picture at `fit`,
+// the whole width of the surface; that band, cut to the surface.
+SDL_Rect DrawStripInto(SDL_Surface* surface, const SdlRect& fit) {
+  const SDL_Rect band =
+      CutToSurface(surface, {0, fit.y + fit.h, surface->w, SdlStripHeight(gSdl.factor, gSdl.statusStrip)});
+  if (band.w <= 0 || band.h <= 0) return band;
+  Sdl().FillRect(surface, &band, Sdl().MapRGB(surface->format, 0, 0, 0));
+  if (gSdl.strip.empty()) return band;
+  const SdlRect place = SdlPlaceStrip(fit, gSdl.stripWidth, gSdl.stripRows);
+  ScaleTarget target = WholeSurface(surface);
+  target.pixels += static_cast<size_t>(band.y) * target.stride;  // kept within the band
+  target.height = band.h;
+  target.x = place.x;
+  target.y = place.y - band.y;
+  target.factor = PlatformStripFactor(gSdl.factor);
+  ScaleImage(gSdl.strip.data(), gSdl.stripWidth, gSdl.stripRows, gSdl.palette.data(), target);
+  return band;
+}
+
+// The software path: only what changed is scaled and sent to the window (the
+// strip only when it changed); a new surface (the window was resized) or a
+// window that needs all of it again gets the black bars and all of it.
 void ShowSurface() {
   SDL_Surface* surface = Sdl().GetWindowSurface(gSdl.window);
   if (!surface || surface->format->BytesPerPixel != 4) return;
   const bool whole = !gSdl.shown || surface != gSdl.surface || surface->w != gSdl.surfaceWidth ||
                      surface->h != gSdl.surfaceHeight;
   const PictureBox box = whole ? kWholePicture : gSdl.stale;
-  if (!whole && IsEmpty(box)) return;
+  const bool strip = gSdl.statusStrip && (whole || gSdl.stripStale);
+  if (!whole && IsEmpty(box) && !strip) return;
   MakePalette(surface->format);
   if (SDL_MUSTLOCK(surface) && Sdl().LockSurface(surface) != 0) return;
   if (whole) Sdl().FillRect(surface, nullptr, Sdl().MapRGB(surface->format, 0, 0, 0));
-  const SDL_Rect changed = ScaleInto(surface, box);
+  const SdlRect fit = SdlFitPicture(surface->w, surface->h, gSdl.statusStrip);
+  gSdl.factor = fit.w / kScreenWidth;
+  SDL_Rect changed[2];
+  int count = 0;
+  if (!IsEmpty(box)) changed[count++] = ScaleInto(surface, fit, box);
+  if (strip) changed[count++] = DrawStripInto(surface, fit);
+  gSdl.stripStale = false;
   if (SDL_MUSTLOCK(surface)) Sdl().UnlockSurface(surface);
-  const int sent = whole ? Sdl().UpdateWindowSurface(gSdl.window) : Sdl().UpdateWindowSurfaceRects(gSdl.window, &changed, 1);
+  const int sent = whole ? Sdl().UpdateWindowSurface(gSdl.window) : Sdl().UpdateWindowSurfaceRects(gSdl.window, changed, count);
   gSdl.surface = surface;
   gSdl.surfaceWidth = surface->w;
   gSdl.surfaceHeight = surface->h;
@@ -260,6 +335,9 @@ int MakeTexture() {
                                    kScreenWidth, kScreenHeight);
   if (!gSdl.texture) return 0;
   Sdl().SetTextureScaleMode(gSdl.texture, SDL_ScaleModeNearest);
+  if (gSdl.stripTexture) Sdl().DestroyTexture(gSdl.stripTexture);
+  gSdl.stripTexture = nullptr;
+  gSdl.stripStale = true;  // made again with the next present
   gSdl.stale = kWholePicture;
   gSdl.shown = false;
   return 1;
@@ -284,7 +362,7 @@ int InitialScale() {
   SDL_Rect usable;
   // Without the screen's size the factor asked for is taken as it is.
   if (Sdl().GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth * 64, kScreenHeight * 64};
-  const int scale = SdlWindowScale(gSdl.scale, usable.w, usable.h);
+  const int scale = SdlWindowScale(gSdl.scale, usable.w, usable.h, gSdl.statusStrip);
   if (gSdl.scale > scale) {
     std::fprintf(stderr, "dravlens: --scale %d does not fit the screen (%d x %d free); using %d\n", gSdl.scale,
                  usable.w, usable.h, scale);
@@ -292,11 +370,43 @@ int InitialScale() {
   return scale;
 }
 
+// Where the window goes when it leaves fullscreen: where it was before, else
+// (it started fullscreen) its own size in the middle of the screen.
+SdlRect WindowedPlace(int display) {
+  if (gSdl.windowed.w > 0) return gSdl.windowed;
+  SDL_Rect usable = {0, 0, 0, 0};
+  Sdl().GetDisplayUsableBounds(display, &usable);
+  SdlRect place = SdlWindowSize(SdlWindowScale(gSdl.scale, usable.w, usable.h, gSdl.statusStrip), gSdl.statusStrip);
+  place.x = usable.x + (usable.w - place.w) / 2;
+  place.y = usable.y + (usable.h - place.h) / 2;
+  return place;
+}
+
+// SDL asks the window manager to make the window fullscreen, or windowed
+// again, and draws for the size asked; where none runs, nothing answers and
+// the window keeps its old size, showing a corner of a picture laid out for
+// another. Then the window is put there here, as the manager would have.
+void PlaceWithoutWindowManager(bool full) {
+  const int display = Sdl().GetWindowDisplayIndex(gSdl.window);
+  SDL_Rect screen = {0, 0, 0, 0};
+  if (display < 0 || Sdl().GetDisplayBounds(display, &screen) != 0) return;
+  const SdlRect wanted = full ? SdlRect{screen.x, screen.y, screen.w, screen.h} : WindowedPlace(display);
+  SdlRect now;
+  if (!SdlX11WindowPlace(gSdl.window, &now) || (now.w == wanted.w && now.h == wanted.h)) return;
+  SdlX11PlaceWindow(gSdl.window, wanted);
+}
+
 void ToggleFullscreen() {
   if (!gSdl.window) return;
   bool full = (Sdl().GetWindowFlags(gSdl.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!full) {
+    Sdl().GetWindowPosition(gSdl.window, &gSdl.windowed.x, &gSdl.windowed.y);
+    Sdl().GetWindowSize(gSdl.window, &gSdl.windowed.w, &gSdl.windowed.h);
+  }
   if (Sdl().SetWindowFullscreen(gSdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     std::fprintf(stderr, "dravlens: cannot switch fullscreen: %s\n", Sdl().GetError());
+  } else {
+    PlaceWithoutWindowManager(!full);
   }
   Redraw();
 }
@@ -378,8 +488,16 @@ void Deliver(SdlKeyEvent change, GameKey key) {
   PlatformEvent event;
   event.type = change == SdlKeyEvent::Up ? PlatformEventType::KeyUp : PlatformEventType::KeyDown;
   event.key = key;
+  // Only what reaches the game is recorded (not the keys the help pages take).
+  if (PlatformQueueKey(event) && gSdl.recordFile) RecorderKey(&gSdl.recorder, change, key);
+}
+
+// The help key is the port's: never recorded, nothing in a replay.
+void DeliverHelp() {
+  if (gSdl.replay) return;
+  PlatformEvent event;
+  event.type = PlatformEventType::Help;
   PlatformQueueEvent(event);
-  if (gSdl.recordFile) RecorderKey(&gSdl.recorder, change, key);
 }
 
 void DeliverQuit() {
@@ -399,6 +517,9 @@ void OnKeyDown(const SDL_KeyboardEvent& key) {
       break;
     case SdlKeyRole::Screenshot:
       if (!key.repeat) WriteScreenshot();
+      break;
+    case SdlKeyRole::Help:
+      if (!key.repeat) DeliverHelp();
       break;
     case SdlKeyRole::Game:
       if (gSdl.replay) break;
@@ -448,6 +569,10 @@ void OnPadRemoved(SDL_JoystickID id) {
 
 void OnPadButton(const SDL_ControllerButtonEvent& button) {
   GameKey key;
+  if (SdlIsHelpButton(button.button, gSdl.inputs)) {
+    if (button.state == SDL_PRESSED) DeliverHelp();
+    return;
+  }
   if (!SdlGameKeyOfButton(button.button, &key, gSdl.inputs)) return;
   uint64_t source = SdlButtonSource(button.which, button.button);
   if (button.state == SDL_PRESSED) {
@@ -521,6 +646,7 @@ int SdlInit(const PlatformOptions& options) {
   gSdl = SdlState{};
   gSdl.scale = options.scale;
   gSdl.fullscreen = options.fullscreen;
+  gSdl.statusStrip = options.statusStrip;
   gSdl.replay = !options.replayPath.empty();
   SdlClockStart();
   if (!SdlLoad()) {
@@ -558,17 +684,20 @@ void SdlShutdown() {
 
 int SdlOpenDisplay() {
   if (gSdl.window) return 1;
-  int scale = InitialScale();
+  const int scale = InitialScale();
+  const SdlRect size = SdlWindowSize(scale, gSdl.statusStrip);
   Uint32 flags = SDL_WINDOW_RESIZABLE | (gSdl.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   gSdl.window = Sdl().CreateWindow(PlatformTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 kScreenWidth * scale, kScreenHeight * scale, flags);
+                                 size.w, size.h, flags);
+  gSdl.factor = scale;
   if (gSdl.window && !UseWindowSurface()) gSdl.renderer = Sdl().CreateRenderer(gSdl.window, -1, 0);
   if (!gSdl.software && (!gSdl.renderer || !MakeTexture())) {
     SayNoDisplay(Sdl().GetError());
     SdlCloseDisplay();
     return 0;
   }
-  Sdl().SetWindowMinimumSize(gSdl.window, kScreenWidth, kScreenHeight);
+  const SdlRect smallest = SdlWindowSize(1, gSdl.statusStrip);
+  Sdl().SetWindowMinimumSize(gSdl.window, smallest.w, smallest.h);
   Sdl().StopTextInput();  // keys only; no input method popping up
   gSdl.gameTitle = PlatformTitle();
   if (gSdl.replay) ShowTitle();
@@ -588,11 +717,13 @@ void SdlPresent(const uint16_t* pixels) {
     std::memcpy(gSdl.picture.data() + offset, pixels + offset, count * sizeof(uint16_t));
     gSdl.stale = Union(gSdl.stale, changed);
   }
-  if (gSdl.shown && IsEmpty(gSdl.stale)) return;
+  if (gSdl.shown && IsEmpty(gSdl.stale) && !gSdl.stripStale) return;
   Show();
 }
 
 void SdlCloseDisplay() {
+  if (gSdl.stripTexture) Sdl().DestroyTexture(gSdl.stripTexture);
+  gSdl.stripTexture = nullptr;
   if (gSdl.texture) Sdl().DestroyTexture(gSdl.texture);
   if (gSdl.renderer) Sdl().DestroyRenderer(gSdl.renderer);
   if (gSdl.window) Sdl().DestroyWindow(gSdl.window);
@@ -603,6 +734,15 @@ void SdlCloseDisplay() {
   gSdl.surface = nullptr;
   gSdl.stale = kWholePicture;
   gSdl.shown = false;
+}
+
+int SdlStatusScale() { return gSdl.statusStrip && gSdl.window ? gSdl.factor : 0; }
+
+void SdlSetStatusStrip(const uint16_t* pixels, int width, int rows) {
+  if (pixels) gSdl.strip.assign(pixels, pixels + static_cast<size_t>(width) * rows); else gSdl.strip.clear();
+  gSdl.stripWidth = pixels ? width : 0;
+  gSdl.stripRows = pixels ? rows : 0;
+  gSdl.stripStale = true;
 }
 
 void SdlSetTitle(const std::string& title) {
@@ -681,6 +821,12 @@ void SdlReplayWaitFrame(uint32_t millis) {
   SdlClockWaitFrame(gSdl.realMark, millis / static_cast<uint32_t>(gSdl.speed));
   gSdl.realMark += millis / static_cast<uint32_t>(gSdl.speed);
   LogFrameEnd(-1);
+}
+
+void SdlHoldGame(bool hold, const std::vector<GameKey>& letGo) {
+  if (!gSdl.recordFile) return;
+  RecorderHold(&gSdl.recorder, hold);
+  for (GameKey key : letGo) RecorderKey(&gSdl.recorder, SdlKeyEvent::Up, key);
 }
 
 void SdlNoteSeed(uint32_t seed) {

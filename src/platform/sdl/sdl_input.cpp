@@ -57,19 +57,34 @@ std::string SdlCheckInputName(const std::string& name) {
   return {};
 }
 
+namespace {
+// Adds the inputs `names` SDL knows to `keys` and `buttons`, each as `key`.
+void AddInputs(const std::vector<std::string>& names, GameKey key, std::vector<SdlInputTable::Entry>* keys,
+               std::vector<SdlInputTable::Entry>* buttons) {
+  for (const std::string& name : names) {
+    if (!SdlCheckInputName(name).empty()) continue;
+    if (IsPadName(name)) {
+      buttons->push_back({Sdl().GameControllerGetButtonFromString(name.c_str() + kPadPrefixLength), key});
+    } else {
+      keys->push_back({Sdl().GetKeyFromName(name.c_str()), key});
+    }
+  }
+}
+
+bool Listed(const std::vector<SdlInputTable::Entry>& entries, int32_t code) {
+  for (const SdlInputTable::Entry& entry : entries) {
+    if (entry.code == code) return true;
+  }
+  return false;
+}
+}  // namespace
+
 SdlInputTable SdlBuildInputTable(const KeyBindings& bindings) {
   SdlInputTable table;
   for (int key = 0; key < kGameKeyCount; ++key) {
-    for (const std::string& name : bindings.names[key]) {
-      if (!SdlCheckInputName(name).empty()) continue;
-      if (IsPadName(name)) {
-        table.buttons.push_back({Sdl().GameControllerGetButtonFromString(name.c_str() + kPadPrefixLength),
-                                 static_cast<GameKey>(key)});
-      } else {
-        table.keys.push_back({Sdl().GetKeyFromName(name.c_str()), static_cast<GameKey>(key)});
-      }
-    }
+    AddInputs(bindings.names[key], static_cast<GameKey>(key), &table.keys, &table.buttons);
   }
+  AddInputs(bindings.help, GameKey::Up, &table.helpKeys, &table.helpButtons);
   return table;
 }
 
@@ -92,6 +107,7 @@ SdlKeyMeaning SdlMeaningOfKey(int32_t keycode, bool alt, const SdlInputTable& ta
       return meaning;
     }
   }
+  if (Listed(table.helpKeys, keycode)) meaning.role = SdlKeyRole::Help;
   return meaning;
 }
 
@@ -105,6 +121,10 @@ int SdlGameKeyOfButton(int button, GameKey* key, const SdlInputTable& table) {
     }
   }
   return 0;
+}
+
+bool SdlIsHelpButton(int button, const SdlInputTable& table) {
+  return !Listed(table.buttons, button) && Listed(table.helpButtons, button);
 }
 
 int32_t SdlKeycodeNamed(const char* name) {

@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 
 // What a keyboard key means to the port.
-enum class SdlKeyRole : int { None, Game, ToggleFullscreen, Screenshot };
+enum class SdlKeyRole : int { None, Game, ToggleFullscreen, Screenshot, Help };
 struct SdlKeyMeaning {
   SdlKeyRole role = SdlKeyRole::None;
   GameKey key = GameKey::Up;  // Game only
@@ -26,6 +26,10 @@ struct SdlInputTable {
   };
   std::vector<Entry> keys;
   std::vector<Entry> buttons;
+  // The help key's keycodes and buttons (its GameKey unused); a game key's
+  // binding of the same input comes first and wins.
+  std::vector<Entry> helpKeys;
+  std::vector<Entry> helpButtons;
 };
 // Empty when SDL knows the keys.conf input `name` and the game may take it,
 // else why not: the KeyNameCheck keys.conf is read with.
@@ -34,14 +38,17 @@ std::string SdlCheckInputName(const std::string& name);
 SdlInputTable SdlBuildInputTable(const KeyBindings& bindings);
 
 // `keycode` is an SDL_Keycode; `alt` whether an Alt key is held. F11,
-// Alt+Enter and F12 are the port's whatever the table says; without a table,
-// the default bindings.
+// Alt+Enter and F12 are the port's whatever the table says; a key bound to
+// HELP and to no game key is the help key; without a table, the default
+// bindings.
 SdlKeyMeaning SdlMeaningOfKey(int32_t keycode, bool alt, const SdlInputTable& table);
 SdlKeyMeaning SdlMeaningOfKey(int32_t keycode, bool alt);
 // `button` is an SDL_GameControllerButton. 1 and the key, or 0 for a button
 // the table (or the defaults) does not use.
 int SdlGameKeyOfButton(int button, GameKey* key, const SdlInputTable& table);
 int SdlGameKeyOfButton(int button, GameKey* key);
+// Whether `button` is bound to HELP and to no game key.
+bool SdlIsHelpButton(int button, const SdlInputTable& table);
 
 // SDL's own names ("Return", "Keypad Enter"; "a", "leftshoulder"), so the
 // tables above can be checked against SDL's numbers.

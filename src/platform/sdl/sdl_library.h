@@ -20,7 +20,8 @@
   X(RenderCopy) X(RenderPresent) X(SetColorKey) X(SetHint) X(SetRenderDrawColor)                    \
   X(SetTextureScaleMode) X(SetWindowFullscreen) X(SetWindowIcon) X(SetWindowMinimumSize)            \
   X(SetWindowTitle) X(ShowSimpleMessageBox) X(StopTextInput) X(UnlockSurface) X(UpdateTexture)     \
-  X(UpdateWindowSurface) X(UpdateWindowSurfaceRects) X(WasInit)
+  X(UpdateWindowSurface) X(UpdateWindowSurfaceRects) X(WasInit)                                     \
+  X(GetDisplayBounds) X(GetWindowDisplayIndex) X(GetWindowPosition) X(GetWindowSize)
 
 // The opened library's functions, each of SDL's own type.
 struct SdlLibrary {

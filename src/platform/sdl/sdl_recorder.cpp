@@ -51,7 +51,7 @@ void RecorderSave(SdlRecorder* recorder, const uint8_t* bytes, size_t size) {
 }
 
 void RecorderBeginFrame(SdlRecorder* recorder) {
-  if (recorder->finished) return;
+  if (recorder->finished || recorder->held) return;
   CloseFrame(recorder);
   ++recorder->frame;
   recorder->pumps = 0;
@@ -69,9 +69,15 @@ void RecorderKey(SdlRecorder* recorder, SdlKeyEvent event, GameKey key) {
 void RecorderQuit(SdlRecorder* recorder) { AddEventLine(recorder, "quit"); }
 
 void RecorderFrameLength(SdlRecorder* recorder, uint32_t millis) {
-  if (recorder->frame < 0) return;
+  if (recorder->frame < 0 || recorder->held) return;
   recorder->haveLength = true;
   recorder->length = millis;
+}
+
+void RecorderHold(SdlRecorder* recorder, bool held) {
+  recorder->held = held;
+  // Whatever comes from here on is gathered after the game's frame ran.
+  if (recorder->pumps < 2) recorder->pumps = 2;
 }
 
 void RecorderFinish(SdlRecorder* recorder) {

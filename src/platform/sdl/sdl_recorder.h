@@ -18,6 +18,7 @@ struct SdlRecorder {
   bool wroteLength = false;
   uint32_t lastLength = 0;  // the length the last `ms` line gave
   bool finished = false;
+  bool held = false;        // the game is held: the frames now running are not the game's
   std::string text;         // lines ready to be written out
   std::string nextFrame;    // lines of events that belong to the next frame
 };
@@ -40,5 +41,10 @@ void RecorderKey(SdlRecorder* recorder, SdlKeyEvent event, GameKey key);
 void RecorderQuit(SdlRecorder* recorder);
 // The real length of the frame running now, measured after its wait.
 void RecorderFrameLength(SdlRecorder* recorder, uint32_t millis);
+// The game held (true) or let go. Frames begun while held and their lengths
+// are left out: the recording's frame is the last one the game ran, and what
+// is gathered meanwhile (a quit, the keys the game sees go up when the hold
+// ends) goes to the frame after it, as the game sees it then.
+void RecorderHold(SdlRecorder* recorder, bool held);
 // Ends the recording: closes the last frame; nothing is added afterwards.
 void RecorderFinish(SdlRecorder* recorder);

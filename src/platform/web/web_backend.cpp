@@ -28,6 +28,13 @@ void QueueKey(PlatformEventType type, GameKey key) {
   PlatformEvent event;
   event.type = type;
   event.key = key;
+  PlatformQueueKey(event);
+}
+
+// The help key is the port's: it opens the how-to-play pages, never a game key.
+void QueueHelp() {
+  PlatformEvent event;
+  event.type = PlatformEventType::Help;
   PlatformQueueEvent(event);
 }
 
@@ -56,6 +63,7 @@ void TakeKey(const std::string& code, int down, int flags) {
   const bool repeat = flags & kWebInputRepeat;
   if (meaning.role == WebKeyRole::ToggleFullscreen && down && !repeat) web_toggle_fullscreen();
   if (meaning.role == WebKeyRole::Screenshot && down && !repeat) DownloadScreenshot();
+  if (meaning.role == WebKeyRole::Help && down && !repeat) QueueHelp();
   if (meaning.role != WebKeyRole::Game) return;
   if (down) Press("key:" + code, meaning.key); else Release("key:" + code);
 }
@@ -65,6 +73,7 @@ void TakeButton(int gamepad, int button, int down) {
   GameKey key;
   if (!down) Release(source);
   else if (WebGameKeyOfButton(button, gWeb.table, &key)) Press(source, key);
+  else if (WebIsHelpButton(button, gWeb.table)) QueueHelp();
 }
 
 // Only the left stick of the first gamepad steers, as on the desktop's first.
@@ -144,6 +153,12 @@ void WebSleep(uint32_t millis) { emscripten_sleep(millis); }
 void WebNoteSeed(uint32_t) {}
 void WebNoteSettings(const int32_t[kScriptSettingsCount]) {}
 void WebNoteSave(const uint8_t*, size_t) {}
+// The page beside the canvas lists the keys, so it has no status strip.
+int WebStatusScale() { return 0; }
+void WebSetStatusStrip(const uint16_t*, int, int) {}
+
+// The page records nothing, so holding the game has nothing to leave out.
+void WebHoldGame(bool, const std::vector<GameKey>&) {}
 
 // A page plays no recordings either (it takes no command line); a replay's
 // frames would pass at their own pace.

@@ -93,6 +93,11 @@ WebInputTable WebBuildInputTable(const KeyBindings& bindings) {
       }
     }
   }
+  for (const std::string& name : bindings.help) {
+    if (!WebCheckInputName(name).empty()) continue;
+    const int button = WebButtonNamed(name);
+    if (button >= 0) table.helpButtons.push_back(button); else table.helpKeys.push_back(WebKeyCodeNamed(name));
+  }
   return table;
 }
 
@@ -112,6 +117,9 @@ WebKeyMeaning WebMeaningOfKey(const std::string& code, bool alt, const WebInputT
     meaning.key = key;
     return meaning;
   }
+  if (std::find(table.helpKeys.begin(), table.helpKeys.end(), code) != table.helpKeys.end()) {
+    meaning.role = WebKeyRole::Help;
+  }
   return meaning;
 }
 
@@ -122,6 +130,12 @@ int WebGameKeyOfButton(int button, const WebInputTable& table, GameKey* key) {
     return 1;
   }
   return 0;
+}
+
+bool WebIsHelpButton(int button, const WebInputTable& table) {
+  GameKey key;
+  return !WebGameKeyOfButton(button, table, &key) &&
+         std::find(table.helpButtons.begin(), table.helpButtons.end(), button) != table.helpButtons.end();
 }
 
 WebKeyEvent WebPressInput(WebHeldInputs* inputs, const std::string& source, GameKey key) {

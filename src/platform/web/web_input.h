@@ -23,7 +23,7 @@ int WebButtonNamed(const std::string& name);
 std::string WebCheckInputName(const std::string& name);
 
 // What a key means to the port.
-enum class WebKeyRole : int { None, Game, ToggleFullscreen, Screenshot };
+enum class WebKeyRole : int { None, Game, ToggleFullscreen, Screenshot, Help };
 struct WebKeyMeaning {
   WebKeyRole role = WebKeyRole::None;
   GameKey key = GameKey::Up;  // Game only
@@ -33,13 +33,18 @@ struct WebKeyMeaning {
 struct WebInputTable {
   std::vector<std::pair<std::string, GameKey>> keys;  // KeyboardEvent.code
   std::vector<std::pair<int, GameKey>> buttons;       // standard button number
+  std::vector<std::string> helpKeys;                  // the port's help key
+  std::vector<int> helpButtons;
 };
 WebInputTable WebBuildInputTable(const KeyBindings& bindings);
 // F11 and Alt+Enter toggle fullscreen and F12 takes a screenshot, whatever
-// the table says; other keys as the table binds them.
+// the table says; other keys as the table binds them, a game key before the
+// help key.
 WebKeyMeaning WebMeaningOfKey(const std::string& code, bool alt, const WebInputTable& table);
 // 1 and the key of standard button `button`, 0 when the table has none.
 int WebGameKeyOfButton(int button, const WebInputTable& table, GameKey* key);
+// Whether standard button `button` is the help key's and no game key's.
+bool WebIsHelpButton(int button, const WebInputTable& table);
 
 // The inputs holding a game key down (keys, buttons, stick directions): the
 // key goes up when the last of them lets go.
