@@ -94,12 +94,17 @@ export async function canvasPixels(page) {
   return { width: data.width, height: data.height, rgba: Uint8Array.from(data.rgba) };
 }
 
-// A key held as a player holds it: down, 100 ms (more than one 30 ms frame), up.
+// A key held as a player holds it: down for `hold` ms and at least two of the
+// game's frames (however slow the machine makes them), then up for as long.
 export async function press(page, key, hold = 100) {
-  await page.keyboard.down(key);
-  await page.waitForTimeout(hold);
-  await page.keyboard.up(key);
-  await page.waitForTimeout(hold);
+  const frames = () => page.evaluate(() => (window.Module && Module.dravlensFrames) || 0);
+  for (const step of ['down', 'up']) {
+    const from = await frames();
+    await page.keyboard[step](key);
+    await page.waitForTimeout(hold);
+    await page.waitForFunction((n) => ((window.Module && Module.dravlensFrames) || 0) >= n, from + 2,
+                               { timeout: 10000, polling: 10 });
+  }
 }
 
 // Whether the page's build and the native game are there to test with.
