@@ -208,7 +208,8 @@ mergeInto(LibraryManager.library, {
     if (!audio.context) {
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
-      audio.context = new Context({sampleRate: audio.rate});
+      // At the game's own rate where the browser takes it; else the buffers are resampled.
+      try { audio.context = new Context({sampleRate: audio.rate}); } catch (error) { audio.context = new Context(); }
       if (!audio.playing) audio.context.suspend();
       var pending = audio.pending;
       audio.pending = [];
