@@ -57,6 +57,7 @@ await web.waitForTitle(page, 'Dravlens \u2014 Battle', 30000);
 await page.waitForTimeout(1500);
 await shot('06-battle');
 
+const battleStart = await page.evaluate(() => [performance.now(), Module.dravlensFrames]);
 // Each of Red's turns: a charged shot, held about a second; the computer plays Blue.
 let shots = 0, lastTitle = '';  // Space held on every fire tab: in Blue's turns the game ignores it
 const deadline = Date.now() + 15 * 60 * 1000;
@@ -79,12 +80,14 @@ while (Date.now() < deadline) {
   // The last picture of the battle: its end, once the loop sees the menu.
   if ((await title()).startsWith('Dravlens \u2014 Battle')) await page.screenshot({ path: path.join(out, '09-battle-end.png') });
 }
-note(`battle over after ${shots} shots of Red's`);
+const battleEnd = await page.evaluate(() => [performance.now(), Module.dravlensFrames]);
+const rate = (battleEnd[1] - battleStart[1]) / ((battleEnd[0] - battleStart[0]) / 1000);
+note(`battle over after ${shots} presses of Space; ${rate.toFixed(2)} frames a second in the battle`);
 await page.waitForTimeout(300);
 await shot('10-after-the-battle');
 await web.waitForTitle(page, 'Dravlens \u2014 Main menu', 60000).catch(() => note('no main menu after the battle'));
 await shot('11-main-menu-again');
-note(`frames presented: ${await page.evaluate(() => Module.dravlensFrames)}`);
+note(`frames run: ${await page.evaluate(() => Module.dravlensFrames)}`);
 note(`console errors: ${JSON.stringify(seen.errors)}; requests off the machine: ${JSON.stringify(seen.outside)}`);
 writeFileSync(path.join(out, 'log.txt'), log.join('\n') + '\n');
 await browser.close();
