@@ -234,3 +234,28 @@ test('keys.conf kept on IndexedDB binds the keys by their names: I and K choose 
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
+
+test('a gamepad plays through the Gamepad API: its d-pad down and A (south) open About', { timeout: 120000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
+  // A standard-mapping pad the test presses: 17 buttons, the d-pad's down the 14th.
+  await context.addInitScript(() => {
+    const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                  buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.testPad = pad;
+    navigator.getGamepads = () => [pad];
+  });
+  const { page, seen } = await openPage('', context);
+  await web.waitForTitle(page, 'Dravlens \u2014 Main menu');
+  const button = async (index) => {
+    for (const pressed of [true, false]) {
+      const from = await page.evaluate(() => Module.dravlensFrames);
+      await page.evaluate(([i, p]) => { window.testPad.buttons[i] = { pressed: p, value: p ? 1 : 0 }; }, [index, pressed]);
+      await page.waitForFunction((n) => Module.dravlensFrames >= n, from + 3, { timeout: 10000 });
+    }
+  };
+  await button(13);
+  await button(0);
+  await web.waitForTitle(page, 'Dravlens \u2014 About', 5000);
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
