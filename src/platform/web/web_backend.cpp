@@ -123,7 +123,9 @@ int WebShowMessage(const std::string& message) {
 // The page keeps its own icon.
 void WebSetIcon(const uint16_t*, int, int, uint16_t) {}
 
-void WebBeginFrame() {}
+// The page counts the frames, so that a picture on it can be named by its frame
+// as a headless run's shots are.
+void WebBeginFrame() { web_begin_frame(); }
 
 void WebPumpEvents() {
   int kind = 0, gamepad = 0, code = 0, value = 0, flags = 0;

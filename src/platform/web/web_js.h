@@ -39,6 +39,11 @@ int web_has_page(void);
 // The pixels are read during the call only.
 void web_present(const uint16_t* rgb565, int width, int height);
 
+// A frame of the screen loop begins (the first is frame 0, as in a headless
+// run): the picture presented next is the one a headless shot of that frame
+// holds.
+void web_begin_frame(void);
+
 // The page's title (document.title), UTF-8.
 void web_set_title(const char* utf8);
 

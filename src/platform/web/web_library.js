@@ -12,8 +12,10 @@ mergeInto(LibraryManager.library, {
     image: null,
     pixels: null,     // the image's pixels as 32-bit words
     colours: null,    // RGB565 -> RGBA word, 65536 of them
-    frames: 0,        // pictures presented so far
-    hold: 0,          // after this many pictures the canvas keeps the last (0: never)
+    frames: 0,        // frames of the screen loop begun so far
+    presented: 0,     // pictures presented so far
+    framed: false,    // the game tells the page where its frames begin
+    hold: 0,          // the frame whose picture the canvas keeps (0: none)
     inputs: [],
     held: {},         // KeyboardEvent.code -> 1 for keys down now
     pads: {},
@@ -86,18 +88,35 @@ mergeInto(LibraryManager.library, {
       webState.hold = Math.max(0, Module['dravlensHold'] | 0);
       canvas.style.imageRendering = 'pixelated';
       webListen();
+      // For the page's tests: where the sound stands, and whether a write-back is under way.
+      Module['dravlensSound'] = function () {
+        var audio = webState.audio;
+        return !audio ? 'none' : audio.context ? audio.context.state : 'waiting';
+      };
+      Module['dravlensSyncIdle'] = function () { return !webState.syncing && !webState.syncAgain; };
     }
     return 1;
   },
 
+  // Frame N of the screen loop begins (frame 0 the first): the picture
+  // presented next is the one a headless run's shot of frame N writes.
+  web_begin_frame__deps: ['$webState'],
+  web_begin_frame: function () {
+    Module['dravlensFrames'] = ++webState.frames;
+    webState.framed = true;
+  },
+
+  // ?hold=N keeps the picture presented at the start of frame N (see
+  // web_begin_frame) while the game runs on: the page's tests set it beside
+  // the native game's shot of that frame.
   web_present__deps: ['$webState', '$webFit'],
   web_present: function (pixels, width, height) {
     var canvas = webState.canvas;
     if (!canvas) return;
-    ++webState.frames;
-    if (webState.frames === 1) Module['dravlensFirstFrameMillis'] = performance.now();
-    Module['dravlensFrames'] = webState.frames;
-    if (webState.hold && webState.frames > webState.hold) return;
+    if (!webState.presented++) Module['dravlensFirstFrameMillis'] = performance.now();
+    Module['dravlensPictures'] = webState.presented;
+    if (!webState.framed) Module['dravlensFrames'] = webState.presented;  // a game that tells no frames
+    if (webState.hold && webState.frames > webState.hold + 1) return;
     if (canvas.width !== width || canvas.height !== height || !webState.image) {
       canvas.width = width;
       canvas.height = height;
@@ -108,7 +127,7 @@ mergeInto(LibraryManager.library, {
     var out = webState.pixels, colours = webState.colours, count = width * height;
     for (var i = 0, at = pixels >> 1; i < count; ++i, ++at) out[i] = colours[HEAPU16[at]];
     webState.context.putImageData(webState.image, 0, 0);
-    if (webState.frames === 1 && Module['onFirstFrame']) Module['onFirstFrame']();
+    if (webState.presented === 1 && Module['onFirstFrame']) Module['onFirstFrame']();
   },
 
   web_set_title: function (text) {
@@ -189,7 +208,8 @@ mergeInto(LibraryManager.library, {
     if (!audio.context) {
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
-      audio.context = new Context({sampleRate: audio.rate});
+      // At the game's own rate where the browser takes it; else the buffers are resampled.
+      try { audio.context = new Context({sampleRate: audio.rate}); } catch (error) { audio.context = new Context(); }
       if (!audio.playing) audio.context.suspend();
       var pending = audio.pending;
       audio.pending = [];
