@@ -70,10 +70,11 @@ class SmallFontContent : public testing::Test {
 };
 
 // The pairs the small size used to blur ("Corputer", "Noney", "Hind"): each
-// differs by more than a two-pixel stroke down seven rows.
+// differs by more than a two-pixel stroke down seven rows. M and N, W and V
+// share their legs and differ in how the middle runs instead (below).
 TEST_F(SmallFontContent, LettersThatLookAlikeDifferByMoreThanAStroke) {
   constexpr int kStroke = 2 * 7;
-  const char* const pairs[] = {"mn", "mr", "MN", "MH", "NH", "WV", "WU", "WH", "wv", "wu"};
+  const char* const pairs[] = {"mn", "mr", "MH", "NH", "WU", "WH", "wv", "wu"};
   for (const char* pair : pairs) {
     Shape a = Draw(pair[0]), b = Draw(pair[1]);
     EXPECT_GT(Differing(a, b), kStroke) << pair << "\n" << Picture(a) << "\n" << Picture(b);
@@ -91,6 +92,25 @@ TEST_F(SmallFontContent, NKeepsItsLegsApartOnEveryRow) {
     EXPECT_EQ(Strokes(row), 2) << Picture(n);
   }
   EXPECT_EQ(rows, 9);
+}
+
+// M's V and W's raised middle join the legs into one stroke six or seven
+// pixels wide on some row; N's diagonal and V's converging legs never fill a
+// row, so each of the pairs is told apart by its middle.
+TEST_F(SmallFontContent, MAndWJoinTheirLegsWhereNAndVNeverDo) {
+  const struct {
+    char letter;
+    bool joined;
+  } cases[] = {{'M', true}, {'W', true}, {'N', false}, {'V', false}};
+  for (const auto& c : cases) {
+    Shape shape = Draw(c.letter);
+    bool joined = false;
+    for (const std::string& row : shape) {
+      const size_t first = row.find('#');
+      joined = joined || (Strokes(row) == 1 && row.find_last_of('#') - first + 1 >= 6);
+    }
+    EXPECT_EQ(joined, c.joined) << c.letter << "\n" << Picture(shape);
+  }
 }
 
 // Capitals stand on rows 4 ... 12 (Q's tail hangs below), the small letters
