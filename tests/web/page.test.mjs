@@ -180,6 +180,8 @@ test('keys held walk to the settings and change one, and a reload keeps it', { t
   await web.press(page, 'Enter');
   await page.waitForFunction((n) => (Module.dravlensSyncs || 0) > n && Module.dravlensSyncIdle(), syncs, { timeout: 20000 });
   assert.deepEqual(await keptFile(page, 'settings.dat'), settings);
+  // The game has ended but the page stays: it says how to play again.
+  assert.match(await page.evaluate(() => document.getElementById('message').hidden ? '' : document.getElementById('message').textContent), /Reload the page/);
 
   await page.reload();
   await web.waitForTitle(page, 'Dravlens \u2014 Main menu');

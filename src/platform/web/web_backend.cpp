@@ -16,6 +16,7 @@
 namespace {
 struct WebState {
   bool open = false;
+  bool played = false;  // the game has been shown on the page this run
   WebInputTable table;
   WebHeldInputs held;
   int stick[2] = {0, 0};  // the first gamepad's left stick, each axis's direction
@@ -98,10 +99,16 @@ int WebInit(const PlatformOptions&) {
   return 0;
 }
 
-void WebShutdown() { gWeb = WebState(); }
+// EXIT ends the game's run but not the page: say so over the still canvas
+// rather than leave a dead picture.
+void WebShutdown() {
+  if (gWeb.played) web_show_message("The game has ended. Reload the page to play again.");
+  gWeb = WebState();
+}
 
 int WebOpenDisplay() {
   gWeb.open = true;
+  gWeb.played = true;
   return 1;
 }
 
