@@ -22,6 +22,7 @@
 #include "resources/font.h"
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
+#include "scripted_game.h"
 #include "temp_folder.h"
 
 namespace {
@@ -167,8 +168,6 @@ TEST_F(StatusLine, TheStripIsTheSmallFontsPixels) {
   }
   EXPECT_GT(inked, 0);
 }
-// The splash and the menu's intro take this many frames before the menu.
-constexpr long kFirstMenuFrame = 4 * 65 + 23 + 20 + 19;
 
 // Runs the game headless from the splash through the menus into a battle,
 // the platform's strip at --scale 2 as `status` says; `check` is called
@@ -178,29 +177,17 @@ void WalkThroughTheScreens(bool status, Check check) {
   TempFolder home;
   selectedMap = 0;
   const long m = kFirstMenuFrame;
-  home.Write("script.txt", std::to_string(m + 3) + " tap START\n" +  // New game: the settings
+  const std::string script = std::to_string(m + 3) + " tap START\n" +  // New game: the settings
                                std::to_string(m + 12) + " tap B\n" +  // Done: the map selection
                                std::to_string(m + 24) + " tap B\n" +  // Play: Red's shop
-                               std::to_string(m + 48) + " tap B\n");  // Done: the battle
+                               std::to_string(m + 48) + " tap B\n";  // Done: the battle
   PlatformOptions options;
-  options.headless = true;
   options.scale = 2;
   options.statusStrip = status;
-  options.homeDir = home.path;
-  options.dataDir = DRAVLENS_BUILD_DIR;
-  options.scriptPath = home.File("script.txt");
-  options.screenNames = AllScreenNames();
-  ASSERT_EQ(PlatformInit(options), 0);
-  ASSERT_EQ(OpenGameWindow(), 1);
-  ResetQuitState();
-  FindFolders();
-  StartupLoad();
-  PrepareFirstFrame();
+  ASSERT_NO_FATAL_FAILURE(StartScriptedGame(home, script, options));
   for (long frame = 0; frame < m + 110 && RunOneFrame() && check(frame); ++frame) {
   }
-  Shutdown();
-  CloseGameWindow();
-  PlatformShutdown();
+  StopScriptedGame();
 }
 
 // Each frame leaves the platform the strip of the screen it is on, as wide as

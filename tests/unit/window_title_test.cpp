@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
+#include "scripted_game.h"
 #include "temp_folder.h"
 
 namespace {
@@ -144,9 +145,6 @@ TEST(WindowTitle, FollowKeysConf) {
   EXPECT_EQ(defaultsWindow, defaults);
 }
 
-// The splash and the menu's intro take this many frames before the menu.
-constexpr long kFirstMenuFrame = 4 * 65 + 23 + 20 + 19;
-
 TEST(WindowTitle, AGameWalkedThroughItsScreensRetitlesTheWindow) {
   TempFolder home;
   selectedMap = 0;  // a new game opens on the map last chosen
@@ -157,28 +155,14 @@ TEST(WindowTitle, AGameWalkedThroughItsScreensRetitlesTheWindow) {
                              std::to_string(m + 36) + " tap B\n" +       // Done: Red's shop
                              std::to_string(m + 60) + " tap B\n" +       // Done: the battle
                              std::to_string(m + 120) + " tap C\n";       // pause
-  home.Write("script.txt", script);
-  PlatformOptions options;
-  options.headless = true;
-  options.homeDir = home.path;
-  options.dataDir = DRAVLENS_BUILD_DIR;
-  options.scriptPath = home.File("script.txt");
-  options.screenNames = AllScreenNames();
-  ASSERT_EQ(PlatformInit(options), 0);
-  ASSERT_EQ(OpenGameWindow(), 1);
-  ResetQuitState();
-  FindFolders();
-  StartupLoad();
-  PrepareFirstFrame();
+  ASSERT_NO_FATAL_FAILURE(StartScriptedGame(home, script));
   EXPECT_EQ(PlatformTitle(), "Dravlens");
   std::set<std::string> titles;
   for (long frame = 0; frame < m + 130 && RunOneFrame(); ++frame) {
     EXPECT_EQ(PlatformTitle(), WindowTitleFor(ScreenId)) << "frame " << frame;
     titles.insert(PlatformTitle());
   }
-  Shutdown();
-  CloseGameWindow();
-  PlatformShutdown();
+  StopScriptedGame();
   std::string seen;
   for (const std::string& title : titles) seen += title + "\n";
   for (const std::string& expected :
