@@ -121,10 +121,20 @@ bool LockOnWithoutTarget() {
          b.lockedSoldier == -1;
 }
 
+// The winners are the team of the soldier the end screen turns to, as its
+// title says: a shot that ends its own team leaves the turn's team the loser.
+int32_t WinningTeam() {
+  const BattleStateRecord& b = BattleState;
+  const int32_t s = b.currentSoldier;
+  const bool known = s >= 0 && s < b.soldierCount && s < kSoldierSlots;
+  return TeamOf(known ? b.soldiers[s].team : b.currentTeam);
+}
+
 std::string BattleLine(const KeyBindings& bindings, int columns) {
   const BattleStateRecord& b = BattleState;
   const std::string team = kTeamNames[TeamOf(b.currentTeam)];
-  if (b.outcome == BattleOutcome::Victory) return Fitted({team + " wins"}, kEndKeys, bindings, columns);
+  if (b.outcome == BattleOutcome::Victory)
+    return Fitted({std::string(kTeamNames[WinningTeam()]) + " wins"}, kEndKeys, bindings, columns);
   if (b.outcome == BattleOutcome::Draw) return Fitted({"A draw"}, kEndKeys, bindings, columns);
   std::vector<std::string> facts;
   if (b.paused) return Fitted({"Paused"}, kPausedKeys, bindings, columns);
@@ -209,6 +219,7 @@ struct LineInputs {
   BattleOutcome outcome = BattleOutcome::Playing;
   int32_t weapon = 0;
   int32_t locked = -1;
+  int32_t soldier = -1;  // the winner's, once the battle is won
   uint32_t bindings = 0;
   bool operator==(const LineInputs&) const = default;
 };
@@ -219,7 +230,7 @@ void UpdateStatusLine() {
   const BattleStateRecord& b = BattleState;
   const LineInputs now = {ScreenId,    PlatformStatusScale(), GameSettings.opponent, b.currentTeam, b.phase,
                           b.paused,    b.outcome,             b.currentWeapon,       b.lockedSoldier,
-                          KeyBindingChanges()};
+                          b.currentSoldier, KeyBindingChanges()};
   if (now.scale <= 0) return;  // no strip shown
   int width = 0, rows = 0;
   // The platform's strip starts anew with each of its sessions.

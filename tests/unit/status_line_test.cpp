@@ -42,6 +42,7 @@ struct Game {
   int32_t paused = 0;
   BattleOutcome outcome = BattleOutcome::Playing;
   bool lockOn = false;
+  int32_t soldierTeam = -1;  // the current soldier's team; -1: the current team's
 };
 
 void Set(const Game& g) {
@@ -52,6 +53,10 @@ void Set(const Game& g) {
   BattleState.outcome = g.outcome;
   BattleState.currentWeapon = g.lockOn ? Weapon::IrLocker : Weapon::Rocket;
   BattleState.lockedSoldier = -1;
+  BattleState.soldierCount = 2;
+  BattleState.soldiers[0].team = Team::Red;
+  BattleState.soldiers[1].team = Team::Blue;
+  BattleState.currentSoldier = (g.soldierTeam < 0 ? g.team : g.soldierTeam) == Team::Blue ? 1 : 0;
 }
 
 std::string NoProblem(const std::string&) { return std::string(); }
@@ -89,6 +94,9 @@ const Case kCases[] = {
     {Screen::Battle, {.team = Team::Blue, .phase = BattlePhase::FireTab}, 29, "Computer's turn  Esc pause"},
     {Screen::Battle, {.phase = BattlePhase::WalkTab, .paused = 1}, 29, "Paused  ^v choose  Enter pick"},
     {Screen::Battle, {.team = Team::Blue, .outcome = BattleOutcome::Victory}, 29, "Blue wins  Enter leaves"},
+    // Red's shot ended Red: the end screen turns to Blue's soldier, and so does the line.
+    {Screen::Battle, {.team = Team::Red, .outcome = BattleOutcome::Victory, .soldierTeam = Team::Blue}, 29,
+     "Blue wins  Enter leaves"},
     {Screen::Battle, {.outcome = BattleOutcome::Draw}, kWide, "A draw  Enter leaves the battle  H help"},
 };
 
