@@ -80,24 +80,33 @@ std::string WebCheckInputName(const std::string& name) {
   return {};
 }
 
+namespace {
+// The inputs `names` the page can take, as key codes or buttons standing for `key`.
+void AddInputs(const std::vector<std::string>& names, GameKey key, std::vector<std::pair<std::string, GameKey>>* keys,
+               std::vector<std::pair<int, GameKey>>* buttons) {
+  for (const std::string& name : names) {
+    if (!WebCheckInputName(name).empty()) continue;
+    const int button = WebButtonNamed(name);
+    if (button >= 0) {
+      buttons->emplace_back(button, key);
+    } else {
+      keys->emplace_back(WebKeyCodeNamed(name), key);
+    }
+  }
+}
+
+template <typename Code>
+bool Listed(const std::vector<std::pair<Code, GameKey>>& entries, const Code& code) {
+  return std::any_of(entries.begin(), entries.end(), [&code](const auto& entry) { return entry.first == code; });
+}
+}  // namespace
+
 WebInputTable WebBuildInputTable(const KeyBindings& bindings) {
   WebInputTable table;
   for (int key = 0; key < kGameKeyCount; ++key) {
-    for (const std::string& name : bindings.names[key]) {
-      if (!WebCheckInputName(name).empty()) continue;
-      const int button = WebButtonNamed(name);
-      if (button >= 0) {
-        table.buttons.emplace_back(button, static_cast<GameKey>(key));
-      } else {
-        table.keys.emplace_back(WebKeyCodeNamed(name), static_cast<GameKey>(key));
-      }
-    }
+    AddInputs(bindings.names[key], static_cast<GameKey>(key), &table.keys, &table.buttons);
   }
-  for (const std::string& name : bindings.help) {
-    if (!WebCheckInputName(name).empty()) continue;
-    const int button = WebButtonNamed(name);
-    if (button >= 0) table.helpButtons.push_back(button); else table.helpKeys.push_back(WebKeyCodeNamed(name));
-  }
+  AddInputs(bindings.help, GameKey::Up, &table.helpKeys, &table.helpButtons);
   return table;
 }
 
@@ -117,9 +126,7 @@ WebKeyMeaning WebMeaningOfKey(const std::string& code, bool alt, const WebInputT
     meaning.key = key;
     return meaning;
   }
-  if (std::find(table.helpKeys.begin(), table.helpKeys.end(), code) != table.helpKeys.end()) {
-    meaning.role = WebKeyRole::Help;
-  }
+  if (Listed(table.helpKeys, code)) meaning.role = WebKeyRole::Help;
   return meaning;
 }
 
@@ -133,9 +140,7 @@ int WebGameKeyOfButton(int button, const WebInputTable& table, GameKey* key) {
 }
 
 bool WebIsHelpButton(int button, const WebInputTable& table) {
-  GameKey key;
-  return !WebGameKeyOfButton(button, table, &key) &&
-         std::find(table.helpButtons.begin(), table.helpButtons.end(), button) != table.helpButtons.end();
+  return !Listed(table.buttons, button) && Listed(table.helpButtons, button);
 }
 
 WebKeyEvent WebPressInput(WebHeldInputs* inputs, const std::string& source, GameKey key) {

@@ -33,8 +33,8 @@ struct WebKeyMeaning {
 struct WebInputTable {
   std::vector<std::pair<std::string, GameKey>> keys;  // KeyboardEvent.code
   std::vector<std::pair<int, GameKey>> buttons;       // standard button number
-  std::vector<std::string> helpKeys;                  // the port's help key
-  std::vector<int> helpButtons;
+  std::vector<std::pair<std::string, GameKey>> helpKeys;  // the port's help key (the key unused)
+  std::vector<std::pair<int, GameKey>> helpButtons;
 };
 WebInputTable WebBuildInputTable(const KeyBindings& bindings);
 // F11 and Alt+Enter toggle fullscreen and F12 takes a screenshot, whatever
